@@ -1,0 +1,1 @@
+// The component framework: placeholder until the object model lands.

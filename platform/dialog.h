@@ -1,0 +1,13 @@
+#pragma once
+// Message boxes of the operating system, shown without a parent window.
+
+namespace port {
+
+enum class MessageBoxKind { Error, Warning, Information };
+
+// Shows a modal box and returns when the user closes it. Returns false when
+// no box could be shown (no display, for instance); callers have already
+// logged what the box says, so they need not act on that.
+bool ShowMessageBox(MessageBoxKind kind, const char* title, const char* text);
+
+}  // namespace port
