@@ -1,0 +1,6 @@
+#include "startup/random.h"
+
+int NextRandom() {
+    static PortRandom generator;
+    return generator.Next();
+}

@@ -1,0 +1,42 @@
+#include "platform/game_path.h"
+
+#include "tests/fixtures/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GamePath, ComponentsAreFoundWithoutRegardToCase) {
+    fixtures::TempFolder folder;
+    folder.Write("Ui/Menus/Main.HTML", "page");
+    folder.Write("maps/Dover/ground.bsp", "world");
+    const std::string base = folder.str();
+
+    struct Case {
+        const char* path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Ui/Menus/Main.HTML", base + "/Ui/Menus/Main.HTML"},      // as written
+        {"UI\\menus\\main.html", base + "/Ui/Menus/Main.HTML"},    // backslashes, other case
+        {"MAPS/dover/GROUND.BSP", base + "/maps/Dover/ground.bsp"},
+        {"ui/Menus/new.html", base + "/Ui/Menus/new.html"},        // a file to create keeps its name
+        {"ui/NoSuch/Main.html", base + "/Ui/NoSuch/Main.html"},    // nothing matched past a miss
+        {"ui\\\\menus\\", base + "/Ui/Menus/"},                    // doubled and trailing separators
+        {"", base},
+    };
+    for (const Case& c : cases) EXPECT_EQ(port::ResolveGamePath(c.path, base), c.expected) << c.path;
+}
+
+TEST(GamePath, RelativePathsStayRelativeToTheWorkingFolder) {
+    fixtures::TempFolder folder;
+    folder.Write("Sound/Engine.wav", "riff");
+    fixtures::WorkingFolder inside(folder.path());
+    EXPECT_EQ(port::ResolveGamePath("sound\\engine.WAV"), "Sound/Engine.wav");
+}
+
+TEST(GamePath, AbsolutePathsOnlyChangeSeparators) {
+    EXPECT_EQ(port::ResolveGamePath("/NoSuchRoot\\x", "/ignored"), "/NoSuchRoot/x");
+}
+
+}  // namespace
