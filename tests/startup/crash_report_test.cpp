@@ -1,0 +1,139 @@
+// The crash, hang and watchdog reports, seen from outside: diag_child runs
+// in a temporary folder, does one thing wrong or slow, and its
+// corvus_port.log is read back.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/child_process.h"
+#include "tests/fixtures/temp_folder.h"
+
+namespace {
+
+struct ChildLog {
+    fixtures::ChildResult result;
+    std::vector<std::string> lines;
+};
+
+ChildLog RunDiagChild(const std::string& mode, std::optional<std::string> hangDump = std::nullopt) {
+    fixtures::TempFolder folder;
+    fixtures::ChildRun run;
+    run.program = CORVUS_DIAG_CHILD;
+    run.arguments = {mode};
+    run.workingFolder = folder.str();
+    run.environment["CORVUS_HANG_DUMP"] = hangDump;
+    ChildLog log;
+    log.result = fixtures::RunChild(run);
+    std::istringstream text(fixtures::ReadFile(folder.path() / "corvus_port.log"));
+    for (std::string line; std::getline(text, line);) log.lines.push_back(line);
+    return log;
+}
+
+int CountLines(const ChildLog& log, const std::string& text) {
+    int count = 0;
+    for (const std::string& line : log.lines) count += line == text;
+    return count;
+}
+
+// The walk printed after the first line that begins with `header`: every
+// following line that begins with two spaces. Each must have one of the two
+// frame formats.
+std::vector<std::string> WalkAfter(const ChildLog& log, const std::string& header) {
+    static const std::regex frameLine(R"(  .+\+0x[0-9A-F]+  (.+:[0-9]+|\(0x[0-9a-f]+\)))");
+    std::vector<std::string> walk;
+    size_t i = 0;
+    while (i < log.lines.size() && log.lines[i].rfind(header, 0) != 0) ++i;
+    for (++i; i < log.lines.size() && log.lines[i].rfind("  ", 0) == 0; ++i) {
+        EXPECT_TRUE(std::regex_match(log.lines[i], frameLine)) << log.lines[i];
+        walk.push_back(log.lines[i]);
+    }
+    return walk;
+}
+
+bool AnyNames(const std::vector<std::string>& walk, const std::string& function) {
+    for (const std::string& line : walk)
+        if (line.find(function) != std::string::npos) return true;
+    return false;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+TEST(CrashReport, FaultsAreReportedFromTheFaultingInstructionAndEndTheProcessByTheirSignal) {
+    struct Case {
+        const char* mode;
+        const char* codeLine;      // up to the address
+        const char* accessLine;    // exact, or null when none is logged; "" when either kind may be
+        const char* function;      // must be named by the walk
+        bool faultsInFunction;     // the first walk line is that function, in the child's source
+        int signal;
+    };
+    const Case cases[] = {
+        {"read-null", "CRASH: exception 0xC0000005 at ", "CRASH: reading address (nil)", "DiagChildReadNull", true, SIGSEGV},
+        {"write-null", "CRASH: exception 0xC0000005 at ", "CRASH: writing address (nil)", "DiagChildWriteNull", true, SIGSEGV},
+        {"divide-by-zero", "CRASH: exception 0xC0000094 at ", nullptr, "DiagChildDivideByZero", true, SIGFPE},
+        {"abort", "CRASH: exception 0x40000015 at ", nullptr, "DiagChildAbort", false, SIGABRT},
+        // On the alternate signal stack: an overflow is reported too.
+        {"stack-overflow", "CRASH: exception 0xC0000005 at ", "", "DiagChildOverflow", true, SIGSEGV},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ChildLog log = RunDiagChild(c.mode);
+        EXPECT_EQ(log.result.signal, c.signal);
+        ASSERT_GE(log.lines.size(), 2u) << Joined(log.lines);
+        EXPECT_EQ(log.lines[0].rfind(c.codeLine, 0), 0u) << log.lines[0];
+
+        std::string walkHeader = log.lines[0];
+        if (c.accessLine && *c.accessLine) {
+            EXPECT_EQ(log.lines[1], c.accessLine);
+            walkHeader = log.lines[1];
+        } else if (c.accessLine) {
+            EXPECT_EQ(log.lines[1].rfind("CRASH: ", 0), 0u) << log.lines[1];
+            walkHeader = log.lines[1];
+        }
+        std::vector<std::string> walk = WalkAfter(log, walkHeader);
+        ASSERT_FALSE(walk.empty()) << Joined(log.lines);
+        EXPECT_TRUE(AnyNames(walk, c.function)) << Joined(walk);
+        if (c.faultsInFunction) {
+            EXPECT_NE(walk[0].find(c.function), std::string::npos) << walk[0];
+            EXPECT_NE(walk[0].find("diag_child.cpp:"), std::string::npos) << walk[0];
+        }
+    }
+}
+
+TEST(CrashReport, ACurrentStackDeeperThan100FramesIsCutAt100Lines) {
+    ChildLog log = RunDiagChild("deep-stack");
+    EXPECT_EQ(log.result.exitCode, 0);
+    ASSERT_EQ(log.lines.size(), 100u) << Joined(log.lines);
+    // The walk starts at the caller of LogCurrentStack.
+    EXPECT_NE(log.lines[0].find("DiagChildRecurse"), std::string::npos) << log.lines[0];
+    for (const std::string& line : log.lines) EXPECT_EQ(line.rfind("  ", 0), 0u) << line;
+}
+
+TEST(HangDump, NamesWhatTheMainThreadIsDoingAndLetsItRunOn) {
+    ChildLog log = RunDiagChild("hang", "1");
+    // Exit code 0: the main thread ran on and saw its own function named.
+    EXPECT_EQ(log.result.exitCode, 0) << Joined(log.lines);
+    EXPECT_EQ(CountLines(log, "HANG: main thread stack after 1 s"), 1) << Joined(log.lines);
+    EXPECT_TRUE(AnyNames(WalkAfter(log, "HANG: main thread stack after 1 s"), "DiagChildBusy")) << Joined(log.lines);
+}
+
+TEST(ShutdownWatchdog, StartsOnceAndReportsAMainThreadStillRunning) {
+    ChildLog log = RunDiagChild("watchdog");
+    EXPECT_EQ(log.result.exitCode, 0) << Joined(log.lines);
+    EXPECT_EQ(CountLines(log, "window closed: shutting down"), 1) << Joined(log.lines);
+    const std::string header = "HANG: still running 5 s after the window was closed; main thread:";
+    EXPECT_EQ(CountLines(log, header), 1) << Joined(log.lines);
+    EXPECT_TRUE(AnyNames(WalkAfter(log, header), "DiagChildBusy")) << Joined(log.lines);
+}
+
+}  // namespace
