@@ -56,6 +56,9 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
 }
 
 LONG CALLBACK OnFirstChanceException(EXCEPTION_POINTERS* exception) {
+    // dbghelp probes memory under its own handlers while it walks; those
+    // exceptions are the walk's, not the program's.
+    if (WalkingStackOnThisThread()) return EXCEPTION_CONTINUE_SEARCH;
     if (exception && exception->ExceptionRecord) {
         const DWORD code = exception->ExceptionRecord->ExceptionCode;
         for (DWORD ignored : kIgnoredFirstChanceCodes)

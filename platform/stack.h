@@ -53,4 +53,8 @@ using NamedFrameVisitor = void (*)(const NamedFrame& frame, void* context);
 // `visit`. A frame that cannot be named is still visited ("?", no file).
 void NameFrames(const ThreadContext& stack, int count, NamedFrameVisitor visit, void* context);
 
+// True while the calling thread is capturing or naming a stack: an exception
+// raised then comes from the walk itself (the symbol engine probes memory).
+bool WalkingStackOnThisThread();
+
 }  // namespace port

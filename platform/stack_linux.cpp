@@ -38,8 +38,29 @@ constexpr auto kNamingTurnTimeout = std::chrono::seconds(2);
 constexpr size_t kMaxNameLength = 255;
 
 std::timed_mutex g_namingTurn;
+thread_local bool t_holdsNamingTurn = false;
 Dwfl* g_dwfl = nullptr;  // guarded by g_namingTurn
 char* g_debuginfoPath = nullptr;
+
+// The session for one walk. A thread that faults while it holds the turn
+// does not wait for itself.
+class NamingTurn {
+public:
+    NamingTurn() : held_(!t_holdsNamingTurn && g_namingTurn.try_lock_for(kNamingTurnTimeout)) {
+        if (held_) t_holdsNamingTurn = true;
+    }
+    ~NamingTurn() {
+        if (!held_) return;
+        t_holdsNamingTurn = false;
+        g_namingTurn.unlock();
+    }
+    NamingTurn(const NamingTurn&) = delete;
+    NamingTurn& operator=(const NamingTurn&) = delete;
+    bool held() const { return held_; }
+
+private:
+    bool held_;
+};
 
 const Dwfl_Callbacks kProcessCallbacks = {
     .find_elf = dwfl_linux_proc_find_elf,
@@ -49,7 +70,7 @@ const Dwfl_Callbacks kProcessCallbacks = {
 };
 
 // Creates the session on first use and re-reads the module list. Caller
-// holds g_namingTurn. Returns null when libdwfl cannot serve this process.
+// holds the naming turn. Returns null when libdwfl cannot serve this process.
 Dwfl* RefreshedSession() {
     if (!g_dwfl) g_dwfl = dwfl_begin(&kProcessCallbacks);
     if (!g_dwfl) return nullptr;
@@ -114,15 +135,21 @@ void NameOneFrame(Dwfl* session, std::uintptr_t address, bool isInstruction,
 void PrepareStackWalk() {
     void* frames[2];
     backtrace(frames, 2);
-    std::lock_guard turn(g_namingTurn);
-    RefreshedSession();
+    NamingTurn turn;
+    if (turn.held()) RefreshedSession();
 }
 
 __attribute__((noinline)) void CaptureCurrentStack(ThreadContext& out, int skipCallers) {
     void* frames[kCapturedFrameCapacity + kHandlerFrameAllowance];
     const int captured = backtrace(frames, static_cast<int>(std::size(frames)));
-    // frames[0] lies in this function.
-    const int first = std::min(captured, 1 + std::max(skipCallers, 0));
+    // Frames are skipped from the one this function returns to: counting
+    // from the top would also count wrappers around backtrace() (a
+    // sanitizer's, for one).
+    const auto returnAddress = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+    int caller = 0;
+    while (caller < captured && reinterpret_cast<std::uintptr_t>(frames[caller]) != returnAddress) ++caller;
+    if (caller == captured) caller = 1;
+    const int first = std::min(captured, caller + std::max(skipCallers, 0));
     out.frameCount = std::min(captured - first, kCapturedFrameCapacity);
     for (int i = 0; i < out.frameCount; ++i)
         out.frames[i] = reinterpret_cast<std::uintptr_t>(frames[first + i]);
@@ -154,11 +181,14 @@ void CaptureStackFromRegisters(const void* registers, void* /*thread*/, ThreadCo
 void NameFrames(const ThreadContext& stack, int count, NamedFrameVisitor visit, void* context) {
     if (!visit) return;
     count = std::clamp(count, 0, stack.frameCount);
-    std::unique_lock turn(g_namingTurn, std::defer_lock);
-    const bool haveTurn = turn.try_lock_for(kNamingTurnTimeout);
-    Dwfl* session = haveTurn ? RefreshedSession() : nullptr;
+    NamingTurn turn;
+    Dwfl* session = turn.held() ? RefreshedSession() : nullptr;
     for (int i = 0; i < count; ++i)
         NameOneFrame(session, stack.frames[i], i == 0 && stack.firstFrameIsInstruction, visit, context);
+}
+
+bool WalkingStackOnThisThread() {
+    return t_holdsNamingTurn;
 }
 
 }  // namespace port

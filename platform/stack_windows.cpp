@@ -26,9 +26,30 @@ constexpr ULONG kMaxNameLength = 255;
 constexpr auto kDbghelpTurnTimeout = std::chrono::seconds(2);
 
 std::timed_mutex g_dbghelpTurn;
+thread_local bool t_holdsDbghelpTurn = false;
 bool g_symbolsReady = false;  // guarded by g_dbghelpTurn
 
-// Caller holds g_dbghelpTurn.
+// One thread in dbghelp at a time. A thread that faults while it holds the
+// turn (or whose first-chance report runs inside it) does not wait for itself.
+class DbghelpTurn {
+public:
+    DbghelpTurn() : held_(!t_holdsDbghelpTurn && g_dbghelpTurn.try_lock_for(kDbghelpTurnTimeout)) {
+        if (held_) t_holdsDbghelpTurn = true;
+    }
+    ~DbghelpTurn() {
+        if (!held_) return;
+        t_holdsDbghelpTurn = false;
+        g_dbghelpTurn.unlock();
+    }
+    DbghelpTurn(const DbghelpTurn&) = delete;
+    DbghelpTurn& operator=(const DbghelpTurn&) = delete;
+    bool held() const { return held_; }
+
+private:
+    bool held_;
+};
+
+// Caller holds the dbghelp turn.
 void EnsureSymbolHandler() {
     if (g_symbolsReady) return;
     SymSetOptions(kSymbolOptions);
@@ -36,7 +57,7 @@ void EnsureSymbolHandler() {
 }
 
 // Walks from `registers` (copied: StackWalk64 updates the context it is
-// given), dropping the first `skip` frames. Caller holds g_dbghelpTurn.
+// given), dropping the first `skip` frames. Caller holds the dbghelp turn.
 void Walk(const CONTEXT& registers, HANDLE thread, int skip, ThreadContext& out) {
     CONTEXT context = registers;
     STACKFRAME64 frame = {};
@@ -101,8 +122,8 @@ __declspec(noinline) void CaptureCurrentStack(ThreadContext& out, int skipCaller
     RtlCaptureContext(&registers);
     out.firstFrameIsInstruction = false;
     out.frameCount = 0;
-    std::unique_lock turn(g_dbghelpTurn, std::defer_lock);
-    if (!turn.try_lock_for(kDbghelpTurnTimeout)) return;
+    DbghelpTurn turn;
+    if (!turn.held()) return;
     EnsureSymbolHandler();
     // The first frame lies in this function.
     Walk(registers, GetCurrentThread(), 1 + std::max(skipCallers, 0), out);
@@ -113,8 +134,8 @@ void CaptureStackFromRegisters(const void* registers, void* thread, ThreadContex
     out.frameCount = 0;
     if (!registers) return;
     const auto& context = *static_cast<const CONTEXT*>(registers);
-    std::unique_lock turn(g_dbghelpTurn, std::defer_lock);
-    if (!turn.try_lock_for(kDbghelpTurnTimeout)) {
+    DbghelpTurn turn;
+    if (!turn.held()) {
         out.frames[0] = static_cast<std::uintptr_t>(context.Rip);
         out.frameCount = context.Rip != 0 ? 1 : 0;
         return;
@@ -126,13 +147,16 @@ void CaptureStackFromRegisters(const void* registers, void* thread, ThreadContex
 void NameFrames(const ThreadContext& stack, int count, NamedFrameVisitor visit, void* context) {
     if (!visit) return;
     count = std::clamp(count, 0, stack.frameCount);
-    std::unique_lock turn(g_dbghelpTurn, std::defer_lock);
-    const bool haveTurn = turn.try_lock_for(kDbghelpTurnTimeout);
-    if (haveTurn) EnsureSymbolHandler();
-    const bool symbolsReady = haveTurn && g_symbolsReady;
+    DbghelpTurn turn;
+    if (turn.held()) EnsureSymbolHandler();
+    const bool symbolsReady = turn.held() && g_symbolsReady;
     for (int i = 0; i < count; ++i)
         NameOneFrame(GetCurrentProcess(), symbolsReady, stack.frames[i], i == 0 && stack.firstFrameIsInstruction,
                      visit, context);
+}
+
+bool WalkingStackOnThisThread() {
+    return t_holdsDbghelpTurn;
 }
 
 }  // namespace port

@@ -6,9 +6,9 @@
 
 #include <csignal>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/fixtures/child_process.h"
@@ -41,16 +41,34 @@ int CountLines(const ChildLog& log, const std::string& text) {
     return count;
 }
 
+bool AllOf(std::string_view text, std::string_view allowed) {
+    return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+// "  name+0xDISP  file:line" or "  name+0xDISP  (0xaddress)".
+bool IsFrameLine(std::string_view line) {
+    if (line.substr(0, 2) != "  ") return false;
+    const size_t gap = line.find("  ", 2);
+    if (gap == std::string_view::npos) return false;
+    const std::string_view symbol = line.substr(2, gap - 2), where = line.substr(gap + 2);
+    const size_t plus = symbol.rfind("+0x");
+    if (plus == 0 || plus == std::string_view::npos || !AllOf(symbol.substr(plus + 3), "0123456789ABCDEF"))
+        return false;
+    if (where.size() > 4 && where.substr(0, 3) == "(0x" && where.back() == ')')
+        return AllOf(where.substr(3, where.size() - 4), "0123456789abcdef");
+    const size_t colon = where.rfind(':');
+    return colon != 0 && colon != std::string_view::npos && AllOf(where.substr(colon + 1), "0123456789");
+}
+
 // The walk printed after the first line that begins with `header`: every
 // following line that begins with two spaces. Each must have one of the two
 // frame formats.
 std::vector<std::string> WalkAfter(const ChildLog& log, const std::string& header) {
-    static const std::regex frameLine(R"(  .+\+0x[0-9A-F]+  (.+:[0-9]+|\(0x[0-9a-f]+\)))");
     std::vector<std::string> walk;
     size_t i = 0;
     while (i < log.lines.size() && log.lines[i].rfind(header, 0) != 0) ++i;
     for (++i; i < log.lines.size() && log.lines[i].rfind("  ", 0) == 0; ++i) {
-        EXPECT_TRUE(std::regex_match(log.lines[i], frameLine)) << log.lines[i];
+        EXPECT_TRUE(IsFrameLine(log.lines[i])) << log.lines[i];
         walk.push_back(log.lines[i]);
     }
     return walk;
@@ -116,7 +134,7 @@ TEST(CrashReport, ACurrentStackDeeperThan100FramesIsCutAt100Lines) {
     ASSERT_EQ(log.lines.size(), 100u) << Joined(log.lines);
     // The walk starts at the caller of LogCurrentStack.
     EXPECT_NE(log.lines[0].find("DiagChildRecurse"), std::string::npos) << log.lines[0];
-    for (const std::string& line : log.lines) EXPECT_EQ(line.rfind("  ", 0), 0u) << line;
+    for (const std::string& line : log.lines) EXPECT_TRUE(IsFrameLine(line)) << line;
 }
 
 TEST(HangDump, NamesWhatTheMainThreadIsDoingAndLetsItRunOn) {
