@@ -10,14 +10,14 @@
 
 #include "framework/component_list.h"
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "framework/class_ids.h"
 #include "framework/factory.h"
+#include "framework/ive_storage.h"
 #include "framework/line_reader.h"
 #include "framework/registry.h"
+#include "framework/storage_path.h"
 #include "platform/dialog.h"
 #include "platform/library.h"
 #include "platform/paths.h"
@@ -36,10 +36,6 @@ void ShowSystemWarningBox(const char* title, const char* text) {
 }
 
 ComponentListWarningBox g_showWarning = ShowSystemWarningBox;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // The path of `name` as the list means it, or empty when it cannot be formed
 // (no executable folder, or longer than a path may be).
@@ -64,8 +60,10 @@ VeResult RefuseLibrary(const char* line, VeResult result) {
 }
 
 VeResult LoadComponentLibrary(const char* line) {
+    std::string native;
     std::string path = ListPath(line);
-    void* library = path.empty() ? nullptr : port::OpenSharedLibrary(path.c_str());
+    if (!path.empty() && VeFailed(FrameworkToNativePath(path, kNativePathStyle, &native))) native.clear();
+    void* library = native.empty() ? nullptr : port::OpenSharedLibrary(native.c_str());
     if (!library) return RefuseLibrary(line, kVeNotFound);
     auto setCom = reinterpret_cast<DllSetComFunction>(port::SharedLibraryFunction(library, "DllSetCOM"));
     if (!setCom) return RefuseLibrary(line, kVeFail);
@@ -88,18 +86,25 @@ VeResult LoadComponentList(const char* fileName) {
     std::string path = ListPath(name);
     if (path.empty()) return kVeFail;
 
-    // Read straight from the file until the Storage class lands and takes
-    // this over; a missing list is the usual case and stays silent.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return kVeFail;
-    FileByteSource source(file.get());
+    // A missing list is the usual case: Storage's OpenFile fails silently.
+    void* made = nullptr;
+    VeResult result = Ve_CreateInstance(kClassStorage, kIidStorage, &made);
+    if (VeFailed(result)) return result;
+    auto* storage = static_cast<IVeStorage*>(made);
+    IVeStream* stream = nullptr;
+    result = storage->OpenFile(path.c_str(), kStorageRead, kStorageBinary, &stream);
+    storage->Release();
+    if (VeFailed(result)) return result;
 
+    StreamByteSource source(stream);
     char line[kMaxPathLength + 1];
     while (ReadLine(source, line, sizeof line) == kVeOk) {
         if (line[0] == '\0' || line[0] == ' ' || line[0] == '#') continue;
-        VeResult result = LoadComponentLibrary(line);
-        if (VeFailed(result)) return result;
+        result = LoadComponentLibrary(line);
+        if (VeFailed(result)) break;
     }
+    stream->Release();
+    if (VeFailed(result)) return result;
 
     void* debug = nullptr;
     if (Ve_CreateInstance(kClassDebugCom, kIidDebugCom, &debug) == kVeOk && debug)

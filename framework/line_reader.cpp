@@ -7,6 +7,14 @@ VeResult FileByteSource::Read(void* buffer, std::uint32_t count, std::uint32_t* 
     return file_ && std::feof(file_) ? kVeEndOfData : kVeFail;
 }
 
+VeResult StreamByteSource::Read(void* buffer, std::uint32_t count, std::uint32_t* read) {
+    if (!stream_) {
+        if (read) *read = 0;
+        return kVeFail;
+    }
+    return stream_->Read(buffer, count, read);
+}
+
 VeResult ReadLine(ByteSource& source, char* buffer, std::size_t bufferSize) {
     if (!buffer || bufferSize < 2) return kVeOutOfRange;
     std::size_t stored = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "framework/ive_stream.h"
 #include "framework/result.h"
 
 // Anything that hands out bytes the way a stream's Read does: 0 when all
@@ -25,6 +26,16 @@ public:
 
 private:
     std::FILE* file_;
+};
+
+// A byte source over a framework stream, which it does not own.
+class StreamByteSource final : public ByteSource {
+public:
+    explicit StreamByteSource(IVeStream* stream) : stream_(stream) {}
+    VeResult Read(void* buffer, std::uint32_t count, std::uint32_t* read) override;
+
+private:
+    IVeStream* stream_;
 };
 
 // Reads one line, up to and including its newline, into `buffer` and ends it

@@ -20,6 +20,12 @@
 #include <span>
 
 #include "framework/class_table.h"
+#include "framework/ive_array.h"
+#include "framework/ive_hash.h"
+#include "framework/ive_property.h"
+#include "framework/ive_storage.h"
+#include "framework/ive_stream.h"
+#include "framework/ive_values.h"
 
 namespace {
 
@@ -63,7 +69,7 @@ constexpr ClassRecord kInput[] = {
 constexpr ClassRecord kDx5Input[] = {
     {kClassDx5Input, "DX5 Input Driver - Vesta", "Vesta.DX5 Input.5.1", "Vesta.DX5 Input", nullptr, nullptr, kCategoryInputDriver}};
 constexpr ClassRecord kProperty[] = {
-    {kClassProperty, "Vesta - Property-file handler", "Vesta.Prop.5.1", "Vesta.Prop", nullptr, nullptr, kCategoryNone}};
+    {kClassProperty, "Vesta - Property-file handler", "Vesta.Prop.5.1", "Vesta.Prop", CreatePropertySheet, nullptr, kCategoryNone}};
 constexpr ClassRecord kRwRenderer[] = {
     {kClassRwRenderer, "Vesta - Renderware Renderer", "Vesta.RwRenderer.1.0", "Vesta.RwRenderer", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kTextRenderer[] = {
@@ -101,20 +107,20 @@ constexpr ClassRecord kMaths[] = {
     {kClassMaths, "Maths", "Vesta.Maths.1", "Vesta.Maths", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kStreams[] = {
     {kClassFifoStream, "FifoStream", "Vesta.FifoStream.5.1", "Vesta.FifoStream", nullptr, nullptr, kCategoryNone},
-    {kClassMemoryStream, "MemoryStream - Vesta", "Vesta.MemoryStream.5.1", "Vesta.MemoryStream", nullptr, nullptr, kCategoryNone}};  // provided
+    {kClassMemoryStream, "MemoryStream - Vesta", "Vesta.MemoryStream.5.1", "Vesta.MemoryStream", CreateMemoryStream, nullptr, kCategoryNone}};  // provided
 constexpr ClassRecord kValues[] = {  // provided
-    {kClassInt, "Int - Vesta", "Vesta.Int.5.1", "Vesta.Int", nullptr, nullptr, kCategoryNone},
-    {kClassReal, "Hash - Real", "Vesta.Real.5.1", "Vesta.Real", nullptr, nullptr, kCategoryNone},
-    {kClassString, "Hash - String", "Vesta.String.5.1", "Vesta.String", nullptr, nullptr, kCategoryNone},
-    {kClassPointer, "Pointer Wrapper", "Vesta.Pointer", "Vesta.Pointer", nullptr, nullptr, kCategoryNone}};
+    {kClassInt, "Int - Vesta", "Vesta.Int.5.1", "Vesta.Int", CreateIntValue, nullptr, kCategoryNone},
+    {kClassReal, "Hash - Real", "Vesta.Real.5.1", "Vesta.Real", CreateRealValue, nullptr, kCategoryNone},
+    {kClassString, "Hash - String", "Vesta.String.5.1", "Vesta.String", CreateStringValue, nullptr, kCategoryNone},
+    {kClassPointer, "Pointer Wrapper", "Vesta.Pointer", "Vesta.Pointer", CreatePointerValue, nullptr, kCategoryNone}};
 constexpr ClassRecord kObjHash[] = {  // provided
-    {kClassObjHash, "ObjHash - Vesta", "Vesta.ObjHash.5.1", "Vesta.ObjHash", nullptr, nullptr, kCategoryNone}};
+    {kClassObjHash, "ObjHash - Vesta", "Vesta.ObjHash.5.1", "Vesta.ObjHash", CreateObjHash, nullptr, kCategoryNone}};
 constexpr ClassRecord kCollections[] = {  // provided
-    {kClassComArray, "COMArray - Vesta", "Vesta.COMArray.5.1", "Vesta.COMArray", nullptr, nullptr, kCategoryNone},
-    {kClassComHash, "COMHash - Vesta", "Vesta.COMHash.5.1", "Vesta.COMHash", nullptr, nullptr, kCategoryNone}};
+    {kClassComArray, "COMArray - Vesta", "Vesta.COMArray.5.1", "Vesta.COMArray", CreateComArray, nullptr, kCategoryNone},
+    {kClassComHash, "COMHash - Vesta", "Vesta.COMHash.5.1", "Vesta.COMHash", CreateComHash, nullptr, kCategoryNone}};
 constexpr ClassRecord kStorage[] = {  // provided
-    {kClassStorage2, "Vesta - File Storage", "Vesta.Storage.1", "Vesta.Storage", nullptr, nullptr, kCategoryNone},
-    {kClassStorage, "Vesta - File Storage", "Vesta.Storage.1", "Vesta.Storage", nullptr, nullptr, kCategoryNone}};
+    {kClassStorage2, "Vesta - File Storage", "Vesta.Storage.1", "Vesta.Storage", CreateStorage, nullptr, kCategoryNone},
+    {kClassStorage, "Vesta - File Storage", "Vesta.Storage.1", "Vesta.Storage", CreateStorage, nullptr, kCategoryNone}};
 constexpr ClassRecord kOs[] = {  // provided
     {kClassWinOs, "Vesta - Windows OS", "Vesta.WinOS.1", "Vesta.WinOS", nullptr, nullptr, kCategoryNone},
     {kClassOs, "Vesta - Windows OS", "Vesta.WinOS.1", "Vesta.WinOS", nullptr, nullptr, kCategoryNone},
