@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/class_table.h"
 #include "framework/component_list.h"
 #include "framework/framework.h"
+#include "framework/ive_storage.h"
 #include "framework/registry.h"
 #include "platform/library.h"
 #include "tests/framework/log_capture.h"
@@ -35,8 +37,21 @@ ComponentCalls CallsOf(const char* libraryPath) {
     return calls;
 }
 
+// The list is read through the Storage class.
+constexpr ClassRecord kStorageRecord[] = {
+    {kClassStorage, "Vesta - File Storage", "Vesta.Storage.1", "Vesta.Storage", CreateStorage, nullptr, kCategoryNone}};
+
+// The log lines other than the one-time creation line of Storage.
+std::vector<std::string> LinesBesidesStorageCreation(const LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines())
+        if (line != "Ve_CreateInstance: Storage") lines.push_back(line);
+    return lines;
+}
+
 class ComponentListTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { RegisterModuleTable(kStorageRecord, 1); }
     void SetUp() override {
         g_boxes.clear();
         SetComponentListWarningBox(RecordBox);
@@ -64,15 +79,21 @@ TEST_F(ComponentListTest, MissingListFailsSilently) {
         "no_such_component_list.ini",  // next to the executable
         std::string(300, 'a'),         // longer than a path may be
     };
+    LogCapture log;
     for (const std::string& name : names) {
-        LogCapture log;
         EXPECT_EQ(LoadComponentList(name.c_str()), kVeFail) << name;
-        EXPECT_TRUE(log.Lines().empty()) << name;
+        EXPECT_TRUE(LinesBesidesStorageCreation(log).empty()) << name;
     }
+    EXPECT_LE(log.Count("Ve_CreateInstance: Storage"), 1);
     EXPECT_TRUE(g_boxes.empty());
 }
 
 TEST_F(ComponentListTest, MissingLibraryStopsTheListWithOneBox) {
+#ifdef _WIN32
+    // These lists name libraries by native absolute paths, which only begin
+    // with '/' here; Windows lists name them by framework paths.
+    GTEST_SKIP() << "native absolute paths are not framework paths on Windows";
+#endif
     ComponentCalls before = CallsOf(TEST_COMPONENT);
     std::string missing = (folder_ / "missing.so").string();
     std::string list = WriteList("# components\n\n   indented line\n" + missing + "\n" + TEST_COMPONENT + "\n");
@@ -85,6 +106,11 @@ TEST_F(ComponentListTest, MissingLibraryStopsTheListWithOneBox) {
 }
 
 TEST_F(ComponentListTest, LibraryWithoutExportsIsRefused) {
+#ifdef _WIN32
+    // These lists name libraries by native absolute paths, which only begin
+    // with '/' here; Windows lists name them by framework paths.
+    GTEST_SKIP() << "native absolute paths are not framework paths on Windows";
+#endif
     std::string list = WriteList(std::string(TEST_COMPONENT_WITHOUT_EXPORTS) + "\n");
     EXPECT_EQ(LoadComponentList(list.c_str()), kVeFail);
     EXPECT_EQ(g_boxes, (std::vector<std::string>{std::string("Unable to load dll|Unable to load '") +
@@ -92,6 +118,11 @@ TEST_F(ComponentListTest, LibraryWithoutExportsIsRefused) {
 }
 
 TEST_F(ComponentListTest, LibraryGetsTheRegistryAndRegisters) {
+#ifdef _WIN32
+    // These lists name libraries by native absolute paths, which only begin
+    // with '/' here; Windows lists name them by framework paths.
+    GTEST_SKIP() << "native absolute paths are not framework paths on Windows";
+#endif
     ASSERT_EQ(OpenFramework(), kVeOk);
     ComponentCalls before = CallsOf(TEST_COMPONENT);
     std::string list = WriteList(std::string(TEST_COMPONENT) + "\r\n");
