@@ -15,6 +15,13 @@ namespace {
 using fixtures::ReadFile;
 using fixtures::TempFolder;
 
+// The log as text: Windows writes it in text mode, with CR LF line ends.
+std::string ReadLog(const std::filesystem::path& path) {
+    std::string text = ReadFile(path);
+    std::erase(text, '\r');
+    return text;
+}
+
 fixtures::ChildResult StartPort(const TempFolder& startFolder, const std::string& dataVariable) {
     fixtures::ChildRun run;
     run.program = CORVUS_PORT_PROGRAM;
@@ -34,7 +41,7 @@ TEST(PortStart, IncompleteDataFolderEndsWithCode1AndListsTheMissingEntries) {
 
     // The working folder was never changed: the log is where it started.
     EXPECT_FALSE(std::filesystem::exists(data.path() / "corvus_port.log"));
-    std::string log = ReadFile(start.path() / "corvus_port.log");
+    std::string log = ReadLog(start.path() / "corvus_port.log");
     EXPECT_NE(log.find("The game data is incomplete. Run corvus_setup to copy the game files from your CD, "
                        "CD image or installed copy.\n\nFolder: " +
                        data.str() +
@@ -51,11 +58,12 @@ TEST(PortStart, CompleteDataFolderBecomesTheWorkingFolderAndHoldsTheLog) {
 
     fixtures::ChildResult result = StartPort(start, data.str());
     EXPECT_EQ(result.exitCode, 0);
-    std::string log = ReadFile(data.path() / "corvus_port.log");
+    std::string log = ReadLog(data.path() / "corvus_port.log");
     EXPECT_EQ(log.rfind("corvus port 0.0.2\n", 0), 0u) << log;
     EXPECT_FALSE(std::filesystem::exists(start.path() / "corvus_port.log"));
 }
 
+#ifndef _WIN32
 TEST(PortStart, ExportsTheDriverHints) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> symbols(
         popen("nm -D --defined-only " CORVUS_PORT_PROGRAM, "r"), pclose);
@@ -66,5 +74,7 @@ TEST(PortStart, ExportsTheDriverHints) {
     EXPECT_NE(text.find(" D NvOptimusEnablement"), std::string::npos);
     EXPECT_NE(text.find(" D AmdPowerXpressRequestHighPerformance"), std::string::npos);
 }
+
+#endif
 
 }  // namespace

@@ -10,7 +10,11 @@
 namespace {
 
 TEST(FillMemoryTest, NewBlocksCarryTheFillByte) {
+#ifdef _WIN32
+    ASSERT_EQ(_putenv_s("CORVUS_FILLMEM", "cd"), 0);
+#else
     ASSERT_EQ(setenv("CORVUS_FILLMEM", "cd", 1), 0);
+#endif
     PortMemory& memory = PortMemory::Instance();
     auto* block = static_cast<unsigned char*>(memory.Alloc(100));
     ASSERT_NE(block, nullptr);

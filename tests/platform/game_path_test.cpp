@@ -6,6 +6,14 @@
 
 namespace {
 
+#ifdef _WIN32
+// The file system ignores case; only the base folder is joined.
+TEST(GamePath, JoinsTheBaseFolder) {
+    EXPECT_EQ(port::ResolveGamePath("Ui\\Menus\\main.html", "C:\\game"), "C:\\game\\Ui\\Menus\\main.html");
+    EXPECT_EQ(port::ResolveGamePath("C:\\other\\x", "C:\\game"), "C:\\other\\x");
+    EXPECT_EQ(port::ResolveGamePath("sound\\a.wav"), "sound\\a.wav");
+}
+#else
 TEST(GamePath, ComponentsAreFoundWithoutRegardToCase) {
     fixtures::TempFolder folder;
     folder.Write("Ui/Menus/Main.HTML", "page");
@@ -38,5 +46,6 @@ TEST(GamePath, RelativePathsStayRelativeToTheWorkingFolder) {
 TEST(GamePath, AbsolutePathsOnlyChangeSeparators) {
     EXPECT_EQ(port::ResolveGamePath("/NoSuchRoot\\x", "/ignored"), "/NoSuchRoot/x");
 }
+#endif
 
 }  // namespace

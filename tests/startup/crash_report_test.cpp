@@ -16,6 +16,16 @@
 
 namespace {
 
+// How a null pointer prints with %p, and how a fault shows in the way the
+// process ended: by its signal, or (Windows) by the exception code as exit code.
+#ifdef _WIN32
+constexpr const char* kNullText = "0000000000000000";
+#define SIGNAL_OR_CODE(signal, code) static_cast<int>(code)
+#else
+constexpr const char* kNullText = "(nil)";
+#define SIGNAL_OR_CODE(signal, code) signal
+#endif
+
 struct ChildLog {
     fixtures::ChildResult result;
     std::vector<std::string> lines;
@@ -31,7 +41,10 @@ ChildLog RunDiagChild(const std::string& mode, std::optional<std::string> hangDu
     ChildLog log;
     log.result = fixtures::RunChild(run);
     std::istringstream text(fixtures::ReadFile(folder.path() / "corvus_port.log"));
-    for (std::string line; std::getline(text, line);) log.lines.push_back(line);
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // Windows writes the log in text mode
+        log.lines.push_back(line);
+    }
     return log;
 }
 
@@ -45,7 +58,8 @@ bool AllOf(std::string_view text, std::string_view allowed) {
     return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
-// "  name+0xDISP  file:line" or "  name+0xDISP  (0xaddress)".
+// "  name+0xDISP  file:line" or "  name+0xDISP  (address)", the address as
+// %p prints it ("0x7f..." here, "00007FF..." on Windows).
 bool IsFrameLine(std::string_view line) {
     if (line.substr(0, 2) != "  ") return false;
     const size_t gap = line.find("  ", 2);
@@ -54,8 +68,11 @@ bool IsFrameLine(std::string_view line) {
     const size_t plus = symbol.rfind("+0x");
     if (plus == 0 || plus == std::string_view::npos || !AllOf(symbol.substr(plus + 3), "0123456789ABCDEF"))
         return false;
-    if (where.size() > 4 && where.substr(0, 3) == "(0x" && where.back() == ')')
-        return AllOf(where.substr(3, where.size() - 4), "0123456789abcdef");
+    if (where.size() > 2 && where.front() == '(' && where.back() == ')') {
+        std::string_view address = where.substr(1, where.size() - 2);
+        if (address.substr(0, 2) == "0x") address.remove_prefix(2);
+        return AllOf(address, "0123456789abcdefABCDEF");
+    }
     const size_t colon = where.rfind(':');
     return colon != 0 && colon != std::string_view::npos && AllOf(where.substr(colon + 1), "0123456789");
 }
@@ -90,31 +107,43 @@ TEST(CrashReport, FaultsAreReportedFromTheFaultingInstructionAndEndTheProcessByT
     struct Case {
         const char* mode;
         const char* codeLine;      // up to the address
-        const char* accessLine;    // exact, or null when none is logged; "" when either kind may be
+        const char* access;        // "reading"/"writing" a null pointer, null when no access line is
+                                   // logged, "" when either kind may be
         const char* function;      // must be named by the walk
         bool faultsInFunction;     // the first walk line is that function, in the child's source
-        int signal;
+        int ending;                // signal, or exit code on Windows
     };
     const Case cases[] = {
-        {"read-null", "CRASH: exception 0xC0000005 at ", "CRASH: reading address (nil)", "DiagChildReadNull", true, SIGSEGV},
-        {"write-null", "CRASH: exception 0xC0000005 at ", "CRASH: writing address (nil)", "DiagChildWriteNull", true, SIGSEGV},
-        {"divide-by-zero", "CRASH: exception 0xC0000094 at ", nullptr, "DiagChildDivideByZero", true, SIGFPE},
+        {"read-null", "CRASH: exception 0xC0000005 at ", "reading", "DiagChildReadNull", true,
+         SIGNAL_OR_CODE(SIGSEGV, 0xC0000005u)},
+        {"write-null", "CRASH: exception 0xC0000005 at ", "writing", "DiagChildWriteNull", true,
+         SIGNAL_OR_CODE(SIGSEGV, 0xC0000005u)},
+        {"divide-by-zero", "CRASH: exception 0xC0000094 at ", nullptr, "DiagChildDivideByZero", true,
+         SIGNAL_OR_CODE(SIGFPE, 0xC0000094u)},
+#ifndef _WIN32
+        // Windows' abort() ends the process without an exception, and a
+        // stack overflow leaves its filter no stack to report on.
         {"abort", "CRASH: exception 0x40000015 at ", nullptr, "DiagChildAbort", false, SIGABRT},
         // On the alternate signal stack: an overflow is reported too.
         {"stack-overflow", "CRASH: exception 0xC0000005 at ", "", "DiagChildOverflow", true, SIGSEGV},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         ChildLog log = RunDiagChild(c.mode);
-        EXPECT_EQ(log.result.signal, c.signal);
+#ifdef _WIN32
+        EXPECT_EQ(log.result.exitCode, c.ending);
+#else
+        EXPECT_EQ(log.result.signal, c.ending);
+#endif
         ASSERT_GE(log.lines.size(), 2u) << Joined(log.lines);
         EXPECT_EQ(log.lines[0].rfind(c.codeLine, 0), 0u) << log.lines[0];
 
         std::string walkHeader = log.lines[0];
-        if (c.accessLine && *c.accessLine) {
-            EXPECT_EQ(log.lines[1], c.accessLine);
+        if (c.access && *c.access) {
+            EXPECT_EQ(log.lines[1], std::string("CRASH: ") + c.access + " address " + kNullText);
             walkHeader = log.lines[1];
-        } else if (c.accessLine) {
+        } else if (c.access) {
             EXPECT_EQ(log.lines[1].rfind("CRASH: ", 0), 0u) << log.lines[1];
             walkHeader = log.lines[1];
         }

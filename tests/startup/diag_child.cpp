@@ -10,7 +10,9 @@
 //   watchdog       start the shutdown watchdog twice and stay busy until its
 //                  first report names the main thread
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -104,9 +106,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: diag_child <mode>\n");
         return 64;
     }
+#ifndef _WIN32
     // The faulting modes end by their signal; no core file is wanted.
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+#endif
 
     const std::string_view mode = argv[1];
     InstallCrashReport();

@@ -31,8 +31,10 @@ TEST(Fonts, TrueTypeFilesOfTheFolderBecomeFacesAndBrokenOnesAreSkipped) {
 
     EXPECT_EQ(added, 1);
     EXPECT_EQ(lines, std::vector<std::string>{"Fonts: annifont.TTF"});
+#ifndef _WIN32  // Windows finds private faces by name itself
     EXPECT_EQ(port::PrivateFontFile("dejavu sans"), (folder.path() / "annifont.TTF").string());
     EXPECT_EQ(port::PrivateFontFile("No Such Face"), "");
+#endif
 }
 
 }  // namespace
