@@ -44,32 +44,6 @@ constexpr OpenMode kOpenModes[] = {
     {kStorageWrite, kStorageText, kTextWrite},
 };
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-// Wildcard match without regard to ASCII case. On a mismatch after a '*',
-// the star takes one more character and matching resumes: linear in the
-// common cases and never recursive.
-bool MatchesPattern(const char* pattern, const char* name) {
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*name) {
-        if (*pattern == '*') {
-            star = pattern++;
-            resume = name;
-        } else if (*pattern == '?' || (*pattern && LowerAscii(*pattern) == LowerAscii(*name))) {
-            ++pattern;
-            ++name;
-        } else if (star) {
-            pattern = star + 1;
-            name = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*') ++pattern;
-    return *pattern == '\0';
-}
-
 class Storage final : public FrameworkObject<IVeStorage, kIidStorage> {
 public:
     VeResult OpenFile(const char* path, std::uint32_t access, std::uint32_t kind, IVeStream** out) override {
@@ -126,7 +100,7 @@ public:
         if (!port::ListFolder(folder, &entries)) return kVeNoMatch;
         VeResult result = kVeNoMatch;
         for (const port::FolderEntry& entry : entries) {
-            if (!MatchesPattern(filePattern.c_str(), entry.name.c_str())) continue;
+            if (!MatchesStoragePattern(filePattern.c_str(), entry.name.c_str())) continue;
             std::string name;
             if (VeFailed(NativeToFrameworkPath(entry.name, kNativePathStyle, &name))) continue;
             result = visit(name.c_str(), entry.folder ? kStorageFolderFlag : 0, user);

@@ -51,3 +51,28 @@ VeResult NativeToFrameworkPath(std::string_view native, PathStyle style, std::st
     *path = ReplaceAll(native, '\\', '/');
     return kVeOk;
 }
+
+// On a mismatch after a '*', the star takes one more character and matching
+// resumes after it: never recursive, and at worst pattern length times name
+// length steps.
+bool MatchesStoragePattern(const char* pattern, const char* name) {
+    if (!pattern || !name) return false;
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || (*pattern && LowerAscii(*pattern) == LowerAscii(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}

@@ -33,3 +33,8 @@ VeResult FrameworkToNativePath(std::string_view path, PathStyle style, std::stri
 // in lower case, every '\' becomes '/', and a letter and ':' not followed by
 // '\' is kVeFail. Posix paths already are framework paths.
 VeResult NativeToFrameworkPath(std::string_view native, PathStyle style, std::string* path);
+
+// Whether a file name matches an Enumerate pattern: '*' matches any run of
+// characters (none too), '?' any one character, other characters compare
+// without regard to ASCII case.
+bool MatchesStoragePattern(const char* pattern, const char* name);
