@@ -18,12 +18,12 @@ using namespace testing_framework;
 class AtomicSaveTest : public FrameworkClassTest {
 protected:
     // Every entry of the folder: a save must leave no temporary file behind.
+    // The log counts not: it opens in whatever folder is current at the
+    // process's first log line, which may be this one.
     std::size_t EntryCount() const {
         std::size_t count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
-            (void)entry;
-            ++count;
-        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+            count += entry.path().filename() != "corvus_port.log";
         return count;
     }
 
@@ -37,11 +37,15 @@ VeResult WriteText(IVeStream* stream, const std::string& text) {
 
 TEST_F(AtomicSaveTest, ReplacesTheFileWhenEverythingWorks) {
     folder_.Write("corvus.ini", "old settings");
+#ifndef _WIN32  // a saved file keeps its permissions
     std::filesystem::permissions(folder_.path() / "corvus.ini", std::filesystem::perms(0640));
+#endif
     ASSERT_EQ(SaveFileAtomically("corvus.ini", [](IVeStream* stream) { return WriteText(stream, "new settings"); }),
               kVeOk);
     EXPECT_EQ(fixtures::ReadFile(folder_.path() / "corvus.ini"), "new settings");
+#ifndef _WIN32
     EXPECT_EQ(std::filesystem::status(folder_.path() / "corvus.ini").permissions(), std::filesystem::perms(0640));
+#endif
     ASSERT_EQ(SaveFileAtomically("Roster.ini", [](IVeStream* stream) { return WriteText(stream, "pilots"); }), kVeOk);
     EXPECT_EQ(fixtures::ReadFile(folder_.path() / "Roster.ini"), "pilots");
     EXPECT_EQ(EntryCount(), 2u);
@@ -77,6 +81,7 @@ TEST_F(AtomicSaveTest, WriteErrorsOfThePlatformHelperAreReported) {
     folder_.Write("settings.ini", "old");
     std::string path = (folder_.path() / "settings.ini").string();
     std::string error;
+#ifndef _WIN32  // Windows' C library sets no error flag for this read
     // A write that the C library refuses (the file is open for writing only,
     // reading from it fails and sets the error flag).
     EXPECT_FALSE(port::WriteFileAtomically(
@@ -90,6 +95,7 @@ TEST_F(AtomicSaveTest, WriteErrorsOfThePlatformHelperAreReported) {
     EXPECT_EQ(error.rfind("write ", 0), 0u) << error;
     EXPECT_EQ(fixtures::ReadFile(path), "old");
     EXPECT_EQ(EntryCount(), 1u);
+#endif
     EXPECT_FALSE(port::WriteFileAtomically(path, nullptr, &error));
 }
 

@@ -102,7 +102,12 @@ TEST_F(StorageTest, OpensFilesForReadingAndWriting) {
     ASSERT_EQ(stream->Write("line\n", 5, nullptr), kVeOk);
     stream->Release();
     EXPECT_EQ(Read("Saved\\out.txt", kStorageText), "line\n");
-    EXPECT_EQ(Read((folder_.str() + "/Saved/out.txt").c_str()), "line\n");  // absolute paths too
+#ifdef _WIN32
+    const char* const written = "line\r\n";  // text mode
+#else
+    const char* const written = "line\n";
+#endif
+    EXPECT_EQ(Read((folder_.str() + "/Saved/out.txt").c_str()), written);  // absolute paths too
     ASSERT_EQ(storage_->OpenFile("Saved/out.txt", kStorageWrite, kStorageBinary, &stream), kVeOk);  // truncates
     stream->Release();
     EXPECT_EQ(Read("Saved/out.txt"), "");
