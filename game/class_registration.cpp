@@ -26,6 +26,8 @@
 #include "framework/ive_storage.h"
 #include "framework/ive_stream.h"
 #include "framework/ive_values.h"
+#include "platform/music_classes.h"
+#include "platform/sound_classes.h"
 
 namespace {
 
@@ -81,9 +83,9 @@ constexpr ClassRecord kFontCache[] = {
 constexpr ClassRecord kHtmlBlitBrowser[] = {
     {kClassHtmlBlitBrowser, "HTMLBlitBrowser", "Vesta.HTMLBlitBrowser.5.1", "Vesta.HTMLBlitBrowser", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kMetaMusic[] = {
-    {kClassMetaMusic, "MetaMusic", "Vesta.MetaMusic.5.1", "Vesta.MetaMusic", nullptr, nullptr, kCategoryNone}};
+    {kClassMetaMusic, "MetaMusic", "Vesta.MetaMusic.5.1", "Vesta.MetaMusic", CreateMetaMusic, nullptr, kCategoryNone}};
 constexpr ClassRecord kStreamedMusic[] = {
-    {kClassStreamedMusic, "Win32StreamedMusic", "Vesta.Win32StreamedMusic.5.1", "Vesta.Win32StreamedMusic", nullptr, nullptr, kCategoryNone}};
+    {kClassStreamedMusic, "Win32StreamedMusic", "Vesta.Win32StreamedMusic.5.1", "Vesta.Win32StreamedMusic", CreateStreamedMusic, nullptr, kCategoryNone}};
 constexpr ClassRecord kMousePointer[] = {
     {kClassMousePointer, "MousePointer - Vesta", "Vesta.MousePointer.5.1", "Vesta.MousePointer", nullptr, nullptr, kCategoryNone}};
 
@@ -134,15 +136,15 @@ constexpr ClassRecord kRasterRwJpeg[] = {
 constexpr ClassRecord kImageProc[] = {  // provided
     {kClassImageProc, "Image Process", "Vesta.Image Process.5.1", "Vesta.Image Process", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kRedbookAudio[] = {  // provided
-    {kClassRedbookAudio, "Vesta - Windows Red-book CD Audio", "Vesta.WindowsCDAudioRedbook.5.1", "Vesta.WindowsCDAudioRedbook", nullptr, nullptr, kCategoryNone}};
+    {kClassRedbookAudio, "Vesta - Windows Red-book CD Audio", "Vesta.WindowsCDAudioRedbook.5.1", "Vesta.WindowsCDAudioRedbook", CreateRedbookAudio, nullptr, kCategoryNone}};
 constexpr ClassRecord kSoundRwWav[] = {  // provided
-    {kClassSoundRwWav, "Vesta - Standard SoundRW Wav", "Vesta.SoundRWWav.1", "Vesta.SoundRWWav", nullptr, nullptr, kCategorySoundFileReaderWriter}};
+    {kClassSoundRwWav, "Vesta - Standard SoundRW Wav", "Vesta.SoundRWWav.1", "Vesta.SoundRWWav", CreateSoundRwWav, nullptr, kCategorySoundFileReaderWriter}};
 constexpr ClassRecord kSoundProc[] = {
     {kClassSoundProc, "SoundProc", "Vesta.SoundProc.1", "Vesta.SoundProc", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kStreamedSoundPlayer[] = {
     {kClassStreamedSoundPlayer, "StreamedSoundPlayer", "Vesta.StreamedSoundPlayer.5.1", "Vesta.StreamedSoundPlayer", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kSoundControl[] = {  // provided
-    {kClassSoundControl, "Vesta - DX Sound Control", "Vesta.DXSoundControl.5.0", "Vesta.DXSoundControl", nullptr, nullptr, kCategorySoundControl}};
+    {kClassSoundControl, "Vesta - DX Sound Control", "Vesta.DXSoundControl.5.0", "Vesta.DXSoundControl", CreateSoundControl, nullptr, kCategorySoundControl}};
 constexpr ClassRecord kSyncStream[] = {
     {kClassSyncStream, "SyncStream", "Vesta.SyncStream.5.1", "Vesta.SyncStream", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kDoublelyLinkedList[] = {
