@@ -1,9 +1,12 @@
 // Immediate drawing: the menus, text, HUD and effects hand over small
-// vertex arrays every frame. They share one vertex buffer and one index
-// buffer, re-specified before each upload so that the driver never waits
-// for a draw still reading the old contents, and re-allocated at twice the
-// needed size when too small, so that a frame's uploads settle into a fixed
-// size after the first few frames.
+// vertex arrays every frame, often one quad at a time. They share one
+// vertex buffer and one index buffer, re-allocated at twice the needed size
+// when too small, so that a frame's uploads settle into a fixed size after
+// the first few frames. Between re-allocations the data is replaced in
+// place: re-specifying the storage before every upload made each quad cost
+// a driver allocation, several times the cost of the draw itself on the
+// software rasteriser; OpenGL keeps earlier draws reading what they were
+// given either way.
 
 #include "render/immediate.h"
 
@@ -48,10 +51,12 @@ GLenum PrimitiveMode(int type) { return type >= 1 && type <= 6 ? kPrimitives[typ
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// Re-specifies the bound buffer (growing it when needed) and fills it.
+// Fills the bound buffer, growing it first when it is too small.
 void Upload(GLenum target, size_t& allocated, const void* data, size_t bytes) {
-    if (allocated < bytes) allocated = bytes * 2;
-    gl.BufferData(target, GLsizeiptr(allocated), nullptr, GL_STREAM_DRAW);
+    if (allocated < bytes) {
+        allocated = bytes * 2;
+        gl.BufferData(target, GLsizeiptr(allocated), nullptr, GL_STREAM_DRAW);
+    }
     gl.BufferSubData(target, 0, GLsizeiptr(bytes), data);
 }
 
