@@ -153,8 +153,9 @@ uint8_t* LockRaster(Raster* raster, int level) {
     Raster* root = raster->parent;
     RasterData* data = GetRasterData(root);
     if (!data->pixels) {
-        size_t bytes = size_t(data->stride) * size_t(std::max(root->height, 1));
-        data->pixels = static_cast<uint8_t*>(std::calloc(std::max<size_t>(bytes, size_t(std::max(data->stride, 1))), 1));
+        // At least one row, so that even an empty raster locks.
+        size_t bytes = size_t(std::max(data->stride, 1)) * size_t(std::max(root->height, 1));
+        data->pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
         if (!data->pixels) return nullptr;
     }
     data->dirty = true;

@@ -6,10 +6,15 @@
 #include "startup/log.h"
 #include "tests/fixtures/gl_context.h"
 
+// Kept to the end of the process: closing the video subsystem unloads the
+// driver with allocations of its own still open, which the leak checker of
+// the sanitizer build would take for ours.
+fixtures::GLContext* g_context = nullptr;
+
 int main() {
-    fixtures::GLContext context(64, 64, &render::PrepareGLDebug);
-    if (!context.ok()) {
-        PortLog("child: %s", context.Error().c_str());
+    g_context = new fixtures::GLContext(64, 64, &render::PrepareGLDebug);
+    if (!g_context->ok()) {
+        PortLog("child: %s", g_context->Error().c_str());
         return 2;
     }
     render::InstallGLDebug();
