@@ -26,7 +26,7 @@ Status Damaged() { return Status::Error(kArchiveDamaged); }
 // One part of a split file: its range, checked against the volume, and how
 // much of it is still wanted.
 Status TakePart(std::span<const std::uint8_t> volume, const SplitFields& fields, bool compressed,
-                std::uint64_t missing, std::vector<std::uint8_t>& gathered) {
+                std::uint64_t missing, Bytes& gathered) {
     const ByteReader in(volume);
     std::uint64_t offset = 0, length = 0;
     if (!in.U64(fields.offset, offset) || !in.U64(compressed ? fields.storedLength : fields.expandedLength, length) ||
@@ -43,7 +43,8 @@ Status TakePart(std::span<const std::uint8_t> volume, const SplitFields& fields,
 
 Status ArchiveVolumes::Load(unsigned number, std::span<const std::uint8_t>& volume) {
     if (!held_ || number_ != number) {
-        Bytes().swap(bytes_);
+        // The previous volume's contents go; its memory may take the next.
+        bytes_.clear();
         held_ = false;
         Status status = disc_.Read("DATA" + std::to_string(number) + ".CAB", bytes_);
         if (!status.ok()) return status;
@@ -54,9 +55,8 @@ Status ArchiveVolumes::Load(unsigned number, std::span<const std::uint8_t>& volu
     return {};
 }
 
-Status ArchiveVolumes::StoredData(std::uint32_t index, const ArchiveFile& file, std::vector<std::uint8_t>& gathered,
+Status ArchiveVolumes::StoredData(std::uint32_t index, const ArchiveFile& file, Bytes& gathered,
                                   std::span<const std::uint8_t>& stored) {
-    gathered.clear();
     stored = {};
     std::span<const std::uint8_t> volume;
     Status status = Load(file.volume, volume);
@@ -75,6 +75,7 @@ Status ArchiveVolumes::StoredData(std::uint32_t index, const ArchiveFile& file, 
     // the volumes cannot hold ends with a missing volume or damage, not
     // with an allocation of what was claimed.
     const bool compressed = file.Has(kFileCompressed);
+    gathered.clear();
     status = TakePart(volume, kLastFile, compressed, file.storedSize, gathered);
     for (unsigned next = file.volume + 1u; status.ok() && gathered.size() < file.storedSize; ++next) {
         status = Load(next, volume);

@@ -21,11 +21,14 @@ public:
     // one held.
     Status Load(unsigned number, std::span<const std::uint8_t>& volume);
 
+    // The volume held in memory is `number`.
+    bool Holds(unsigned number) const { return held_ && number_ == number; }
+
     // The stored bytes of file `index`. For a file inside one volume the
     // span points into the held volume (valid until the next call); a split
-    // file is gathered into `gathered`. A range outside its volume fails
+    // file is gathered into `gathered`, which is left alone otherwise. A range outside its volume fails
     // with "The installer archive is damaged.".
-    Status StoredData(std::uint32_t index, const ArchiveFile& file, std::vector<std::uint8_t>& gathered,
+    Status StoredData(std::uint32_t index, const ArchiveFile& file, Bytes& gathered,
                       std::span<const std::uint8_t>& stored);
 
 private:

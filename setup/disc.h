@@ -12,6 +12,9 @@
 // case, as on the CD. Nothing here writes anywhere.
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +22,24 @@
 
 namespace setup {
 
-using Bytes = std::vector<std::uint8_t>;
+// Bytes that are about to be overwritten: growing does not zero them first
+// (volumes run to hundreds of megabytes).
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    template <class U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* place, Arguments&&... arguments) {
+        ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+using Bytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
 
 class Disc {
 public:

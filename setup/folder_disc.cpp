@@ -44,12 +44,15 @@ bool FolderDisc::Has(std::string_view name) const { return Find(name).has_value(
 
 Status FolderDisc::Read(std::string_view name, Bytes& contents) const {
     contents.clear();
+    // The caller's buffer is reused when the file fits it; otherwise it is
+    // let go before the new one is taken, so two volumes never coexist.
     std::optional<fs::path> path = Find(name);
     if (!path) return MissingOnDisc(name);
     std::error_code error;
     const std::uintmax_t size = fs::file_size(*path, error);
     std::ifstream in(*path, std::ios::binary);
     if (error || !in) return Status::Error("Cannot read " + path->string() + ".");
+    if (size > contents.capacity()) Bytes().swap(contents);
     contents.resize(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(contents.data()), static_cast<std::streamsize>(size));
     if (static_cast<std::uintmax_t>(in.gcount()) != size) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ bool StaysInsideFolder(std::string_view relative);
 // Writes `bytes` to `file`, creating its folders and replacing what was
 // there: "Cannot write <file>. Is the folder writable?" when it cannot be
 // created, "Cannot write <file>. Is the disk full?" when writing fails.
-Status WriteGameFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+// `eachPiece`, when given, sees every piece just before it is written
+// (while it is in the processor's cache), in order.
+Status WriteGameFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                     const std::function<void(std::span<const std::uint8_t>)>& eachPiece = {});
 
 }  // namespace setup

@@ -5,20 +5,19 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "setup/disc.h"
 #include "setup/status.h"
 
 namespace setup {
 
+inline constexpr const char* kBlockDoesNotUnpack = "The installer archive is damaged (a block does not unpack).";
+
 // Inflates `stored` into `out`. `expectedSize`, the size the header claims,
 // only sizes the buffer, within what the blocks could possibly make; the
 // caller checks the result against it. A block that runs past the data
-// fails with "The installer archive is damaged.", one that does not
-// inflate with "The installer archive is damaged (a block does not
-// unpack).".
-Status InflateBlocks(std::span<const std::uint8_t> stored, std::uint64_t expectedSize, std::vector<std::uint8_t>& out);
-
-inline constexpr const char* kBlockDoesNotUnpack = "The installer archive is damaged (a block does not unpack).";
+// fails with "The installer archive is damaged.", one that does not inflate
+// with "The installer archive is damaged (a block does not unpack).".
+Status InflateBlocks(std::span<const std::uint8_t> stored, std::uint64_t expectedSize, Bytes& out);
 
 }  // namespace setup

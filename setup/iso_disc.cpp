@@ -141,6 +141,7 @@ Status IsoDisc::Read(std::string_view name, Bytes& contents) const {
                               static_cast<std::uint64_t>(geometry_.dataOffset) + kUserDataSize;
     if (end > image_->Size()) return Status::Error(kImageTooShort);
 
+    if (count * kUserDataSize > contents.capacity()) Bytes().swap(contents);
     contents.resize(static_cast<std::size_t>(count * kUserDataSize));
     if (geometry_.sectorSize == kUserDataSize) {
         if (image_->ReadAt(entry.firstSector * sectorSize, contents.data(), contents.size()) != contents.size()) {

@@ -1,6 +1,6 @@
-// stb_image's implementation, for builds whose system has the header but no
-// library of it (Debian ships one for Linux only). Only its zlib decoder is
-// used.
+// stb_image's implementation, compiled from the installed header for the
+// setup tool, which uses only its zlib decoder (see CMakeLists.txt for why
+// it is not taken from the system's shared library).
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -11,6 +11,7 @@
 #endif
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+#define STBI_ONLY_PNG
 #include <stb_image.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop

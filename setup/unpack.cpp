@@ -14,7 +14,8 @@
 // leaves the game folder untouched. Files then go one by one, in header
 // order: each is gathered, inflated, checked against its digest and written
 // in one piece (the largest file bounds the memory, with one volume held at
-// a time). A file that does not verify is still written and reported;
+// a time). A large file is digested and written on a second thread while
+// the next one is inflated, which keeps two inflate buffers. A file that does not verify is still written and reported;
 // obfuscated files are reported and left out, and so are names that would
 // land outside the game folder (the archive is outside input). Damage in a
 // volume ends the unpack with an error; the files written so far stay.
@@ -24,6 +25,9 @@
 
 #include "setup/unpack.h"
 
+#include <future>
+#include <span>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,9 @@ namespace setup {
 namespace {
 
 constexpr const char* kHeaderName = "DATA1.HDR";
+// Files from this size on are digested and written on a second thread
+// while the next one is inflated; smaller ones are not worth a thread.
+constexpr std::size_t kWriteAside = 256 << 10;
 
 // The file's path in the game folder, '/'-separated.
 std::string PathOf(const ArchiveHeader& header, const ArchiveFile& file) {
@@ -49,6 +56,23 @@ std::string PathOf(const ArchiveHeader& header, const ArchiveFile& file) {
     return path;
 }
 
+struct WriteResult {
+    Status status;
+    bool verified = false;
+};
+
+// Digests and writes one finished file; runs beside the reading of the
+// next one for large files, so it touches nothing but its arguments.
+WriteResult DigestAndWrite(const std::filesystem::path& target, std::span<const std::uint8_t> output,
+                           std::uint64_t expandedSize, const Md5Digest& md5) {
+    WriteResult result;
+    Md5 digest;
+    result.status = WriteGameFile(target, output, [&digest](std::span<const std::uint8_t> piece) { digest.Update(piece); });
+    // A file that could not be written whole has no digest to trust.
+    if (result.status.ok()) result.verified = output.size() == expandedSize && digest.Finish() == md5;
+    return result;
+}
+
 class Unpacker {
 public:
     Unpacker(const Disc& disc, const std::filesystem::path& gameFolder, Progress& progress)
@@ -58,14 +82,18 @@ public:
         for (const ArchiveFile& file : header.files)
             if (!file.Skipped()) total_ += file.expandedSize;
         for (std::size_t i = 0; i < header.files.size(); ++i) {
-            if (progress_.StopRequested()) return Status::Error(kStopped);
+            Status status = progress_.StopRequested() ? Status::Error(kStopped) : Status();
             const ArchiveFile& file = header.files[i];
-            if (file.Skipped()) continue;
-            Status status = UnpackFile(static_cast<std::uint32_t>(i), file, PathOf(header, file));
-            if (!status.ok()) return status;
-            done_ += file.expandedSize;
-            progress_.Fraction(total_ == 0 ? 1.0 : static_cast<double>(done_) / static_cast<double>(total_));
+            if (status.ok() && !file.Skipped())
+                status = UnpackFile(static_cast<std::uint32_t>(i), file, PathOf(header, file));
+            if (!status.ok()) {
+                // The file before it is finished first; its error came first.
+                Status earlier = FinishPending();
+                return earlier.ok() ? status : earlier;
+            }
         }
+        Status status = FinishPending();
+        if (!status.ok()) return status;
         std::string summary = std::to_string(verified_) + " files unpacked";
         if (notVerified_ > 0) summary += ", " + std::to_string(notVerified_) + " not verified";
         progress_.Message(summary);
@@ -73,40 +101,100 @@ public:
     }
 
 private:
+    // One file at a time is digested and written while the next one is
+    // gathered and inflated: its bytes (an inflate buffer, the gathered
+    // split file or the held volume) stay untouched until it is finished.
+    struct Pending {
+        bool active = false;
+        std::string path;
+        std::uint64_t expandedSize = 0;
+        int buffer = -1;  // the inflate buffer it is written from, if any
+        std::future<WriteResult> result;
+    };
+
     Status UnpackFile(std::uint32_t index, const ArchiveFile& file, const std::string& path) {
-        if (!StaysInsideFolder(path)) {
-            progress_.Message("Refused (outside the game folder): " + path);
-            ++notVerified_;
-            return {};
+        if (!StaysInsideFolder(path)) return Skip(file, "Refused (outside the game folder): " + path);
+        // Another volume or a split file reuses memory the pending file may
+        // still be written from.
+        if (file.Has(kFileSplit) || !volumes_.Holds(file.volume)) {
+            Status status = FinishPending();
+            if (!status.ok()) return status;
         }
         std::span<const std::uint8_t> stored;
         Status status = volumes_.StoredData(index, file, gathered_, stored);
         if (!status.ok()) return status;
-        if (file.Has(kFileObfuscated)) {
-            progress_.Message("Skipped (obfuscated): " + path);
-            ++notVerified_;
-            return {};
-        }
+        if (file.Has(kFileObfuscated)) return Skip(file, "Skipped (obfuscated): " + path);
+
         std::span<const std::uint8_t> output = stored;
+        int buffer = -1;
         if (file.Has(kFileCompressed)) {
-            status = InflateBlocks(stored, file.expandedSize, inflated_);
+            buffer = pending_.buffer == 0 ? 1 : 0;
+            status = InflateBlocks(stored, file.expandedSize, inflated_[buffer]);
             if (!status.ok()) return status;
-            output = inflated_;
+            output = inflated_[buffer];
         }
-        if (output.size() == file.expandedSize && Md5Of(output) == file.md5) {
+        status = FinishPending();
+        if (!status.ok()) return status;
+        Start(path, file, output, buffer);
+        return {};
+    }
+
+    Status Skip(const ArchiveFile& file, const std::string& message) {
+        Status status = FinishPending();
+        if (!status.ok()) return status;
+        progress_.Message(message);
+        ++notVerified_;
+        Advance(file.expandedSize);
+        return {};
+    }
+
+    void Start(const std::string& path, const ArchiveFile& file, std::span<const std::uint8_t> output, int buffer) {
+        pending_.active = true;
+        pending_.path = path;
+        pending_.expandedSize = file.expandedSize;
+        pending_.buffer = buffer;
+        const std::filesystem::path target = gameFolder_ / std::filesystem::path(path);
+        if (output.size() >= kWriteAside) {
+            try {
+                pending_.result = std::async(std::launch::async, DigestAndWrite, target, output, file.expandedSize,
+                                             file.md5);
+                return;
+            } catch (const std::system_error&) {
+                // No thread to spare: it is done here instead.
+            }
+        }
+        std::promise<WriteResult> now;
+        now.set_value(DigestAndWrite(target, output, file.expandedSize, file.md5));
+        pending_.result = now.get_future();
+    }
+
+    Status FinishPending() {
+        if (!pending_.active) return {};
+        const WriteResult result = pending_.result.get();
+        pending_.active = false;
+        pending_.buffer = -1;
+        if (!result.status.ok()) return result.status;
+        if (result.verified) {
             ++verified_;
         } else {
-            progress_.Message("Could not verify: " + path);
+            progress_.Message("Could not verify: " + pending_.path);
             ++notVerified_;
         }
-        return WriteGameFile(gameFolder_ / std::filesystem::path(path), output);
+        Advance(pending_.expandedSize);
+        return {};
+    }
+
+    void Advance(std::uint64_t expandedSize) {
+        done_ += expandedSize;
+        progress_.Fraction(total_ == 0 ? 1.0 : static_cast<double>(done_) / static_cast<double>(total_));
     }
 
     ArchiveVolumes volumes_;
     const std::filesystem::path& gameFolder_;
     Progress& progress_;
-    std::vector<std::uint8_t> gathered_;
-    std::vector<std::uint8_t> inflated_;
+    Bytes gathered_;
+    Bytes inflated_[2];
+    Pending pending_;
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
     unsigned verified_ = 0;

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!setup::ParseArchiveHeader(bytes, header).ok()) return 0;
     FuzzDisc disc(bytes);
     setup::ArchiveVolumes volumes(disc);
-    std::vector<std::uint8_t> gathered, inflated;
+    setup::Bytes gathered, inflated;
     // A few files are enough: each is a fresh path through the same code.
     for (std::size_t i = 0; i < header.files.size() && i < 16; ++i) {
         const setup::ArchiveFile& file = header.files[i];

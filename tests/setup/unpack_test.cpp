@@ -261,9 +261,13 @@ TEST(Unpack, StopsBetweenFilesWhenAsked) {
         }
     } progress;
     fixtures::TempFolder game;
-    const fixtures::InstallerArchive archive = fixtures::WriteInstallerArchive({{"", "a.txt", "a"}, {"", "b.txt", "b"}});
+    const fixtures::InstallerArchive archive =
+        fixtures::WriteInstallerArchive({{"", "a.txt", "a"}, {"", "b.txt", "b"}, {"", "c.txt", "c"}});
     EXPECT_EQ(setup::Unpack(DiscOf(archive), game.path(), progress).error(), "Stopped.");
-    EXPECT_EQ(fixtures::ReadFileTree(game.path()), (Tree{{"a.txt", "a"}}));
+    // What was started is finished; nothing after the stop is begun.
+    const Tree written = fixtures::ReadFileTree(game.path());
+    EXPECT_EQ(written.count("a.txt"), 1u);
+    EXPECT_EQ(written.count("c.txt"), 0u);
 }
 
 TEST(Unpack, AFolderThatCannotBeWrittenNamesTheFile) {
