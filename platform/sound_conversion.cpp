@@ -6,6 +6,7 @@
 
 #include "platform/sound_conversion.h"
 
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -19,9 +20,17 @@ namespace port::audio {
 
 namespace {
 
-// Game data is a few levels deep; the cap stops a walk that a link from a
-// folder to one of its parents would make endless.
+// Game data is a few levels deep; the cap is a second guard, beside not
+// following links, against walks without end.
 constexpr int kMaxDepth = 32;
+
+// Links to folders are not followed: one pointing at a parent (or at the
+// root, as a wine prefix's drive links do) would make the walk endless or
+// cover the whole disk.
+bool IsLink(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+}
 
 bool IsL3(const std::string& name) {
     const std::size_t n = name.size();
@@ -49,7 +58,7 @@ void Walk(const std::string& folder, int depth, ConversionCounts* counts) {
     for (const FolderEntry& entry : entries) {
         const std::string path = prefix + entry.name;
         if (entry.folder) {
-            Walk(path, depth + 1, counts);
+            if (!IsLink(path)) Walk(path, depth + 1, counts);
         } else if (IsL3(entry.name) && QueryPath(path).kind == PathKind::File) {
             ConvertOne(path, counts);
         }
