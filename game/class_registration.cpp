@@ -26,6 +26,7 @@
 #include "framework/ive_storage.h"
 #include "framework/ive_stream.h"
 #include "framework/ive_values.h"
+#include "platform/image_classes.h"
 #include "platform/music_classes.h"
 #include "platform/sound_classes.h"
 
@@ -134,7 +135,7 @@ constexpr ClassRecord kRasterRwBmp[] = {
 constexpr ClassRecord kRasterRwJpeg[] = {
     {kClassRasterRwJpeg, "RasterRWJpeg", "Vesta.RasterRWJpeg.1", "Vesta.RasterRWJpeg", nullptr, nullptr, kCategoryRasterReaderWriter}};
 constexpr ClassRecord kImageProc[] = {  // provided
-    {kClassImageProc, "Image Process", "Vesta.Image Process.5.1", "Vesta.Image Process", nullptr, nullptr, kCategoryNone}};
+    {kClassImageProc, "Image Process", "Vesta.Image Process.5.1", "Vesta.Image Process", CreateImageFactory, nullptr, kCategoryNone}};
 constexpr ClassRecord kRedbookAudio[] = {  // provided
     {kClassRedbookAudio, "Vesta - Windows Red-book CD Audio", "Vesta.WindowsCDAudioRedbook.5.1", "Vesta.WindowsCDAudioRedbook", CreateRedbookAudio, nullptr, kCategoryNone}};
 constexpr ClassRecord kSoundRwWav[] = {  // provided
