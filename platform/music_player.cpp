@@ -8,7 +8,8 @@
 
 std::string ResolveMusicPath(const std::string& name) {
     const bool asGiven = (!name.empty() && name[0] == '/') || (name.size() > 1 && name[1] == ':');
-    return port::ResolveGamePath(asGiven ? name : DataFolder() + name);
+    // Relative names are matched in the data folder without regard to case.
+    return asGiven ? port::ResolveGamePath(name) : port::ResolveGamePath(name, DataFolder());
 }
 
 // The pool lock is taken by the create functions before construction.
