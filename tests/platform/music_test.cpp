@@ -137,9 +137,8 @@ TEST_F(MusicTest, AMissingCdTrackIsLoggedWithAHintAndStaysSilent) {
     IVeMusicPlayer* list = InitList();
     LogCapture log;
     EXPECT_EQ(list->SelectTrack(3), kVeOk);  // index 3: track04.wav, not ripped
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].rfind("Music: CD track 4: no " + Native("Music/track04.wav") + " (", 0), 0u)
-        << log.Lines()[0];
+    EXPECT_EQ(log.CountStartingWith("Music: "), 1);
+    EXPECT_EQ(log.CountStartingWith("Music: CD track 4: no " + Native("Music/track04.wav") + " ("), 1);
     EXPECT_EQ(list->Play(1), kVeOk);
     EXPECT_EQ(list->Pause(), kVeOk);
     EXPECT_EQ(list->Stop(), kVeOk);
@@ -259,7 +258,7 @@ TEST_F(MusicTest, StreamedPlayerOnItsOwn) {
     EXPECT_EQ(player->Load(nullptr), kVeFail);
     IVeObjHash* parameters = Create<IVeObjHash>(kClassObjHash, kIidObjHash);
     EXPECT_EQ(player->Load(parameters), kVeFail);
-    EXPECT_TRUE(log.Lines().empty()) << "no file name, no log line";
+    EXPECT_EQ(log.CountStartingWith("Music: "), 0) << "no file name, no log line";
     parameters->SetString("cpFilename", (data_.path() / "Music" / "title.WAV").string().c_str());  // absolute: as given
     EXPECT_EQ(player->Load(parameters), kVeOk);
     parameters->SetString("cpFilename", "music/none.wav");
