@@ -11,6 +11,8 @@
 #include "render/immediate.h"
 
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "render/draw_recorder.h"
 #include "render/gl_functions.h"
@@ -36,6 +38,11 @@ struct Buffers {
     GLuint empty = 0;
 };
 Buffers g_buffers;
+
+// The indices the shared index buffer holds, as each vertex array last
+// uploaded them.
+std::vector<uint16_t> g_lastIndices2D;
+std::vector<uint16_t> g_lastIndices3D;
 
 int g_im2dWidth = 0;
 int g_im2dHeight = 0;
@@ -67,8 +74,16 @@ void Draw(GLuint vertexArray, int type, const void* vertices, size_t vertexBytes
     Upload(GL_ARRAY_BUFFER, g_buffers.vertexBytes, vertices, vertexBytes);
     GLenum mode = PrimitiveMode(type);
     if (indices && indexCount > 0) {
-        // The index buffer is the vertex array's own binding.
-        Upload(GL_ELEMENT_ARRAY_BUFFER, g_buffers.indexBytes, indices, sizeof(uint16_t) * size_t(indexCount));
+        // The index buffer is the vertex array's own binding. Quads of text
+        // and HUD repeat the same few indices: those stay where they are.
+        size_t indexBytes = sizeof(uint16_t) * size_t(indexCount);
+        std::vector<uint16_t>& last = vertexArray == g_buffers.im2d ? g_lastIndices2D : g_lastIndices3D;
+        if (last.size() != size_t(indexCount) || std::memcmp(last.data(), indices, indexBytes) != 0) {
+            Upload(GL_ELEMENT_ARRAY_BUFFER, g_buffers.indexBytes, indices, indexBytes);
+            last.assign(indices, indices + indexCount);
+            // The other vertex array shares the buffer: its copy is stale now.
+            (vertexArray == g_buffers.im2d ? g_lastIndices3D : g_lastIndices2D).clear();
+        }
         gl.DrawElements(mode, indexCount, GL_UNSIGNED_SHORT, nullptr);
     } else {
         gl.DrawArrays(mode, 0, count);

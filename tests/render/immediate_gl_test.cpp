@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -180,6 +181,33 @@ TEST(Immediate2D, IndexedArrayAndEmptyIndexDrawsAgree) {
         render::DrawIm2D(c.type, quad, 4, c.indices, c.indexCount);
         EXPECT_TRUE(Near(ReadPixel(3, 3), {0, 255, 0, 255})) << c.type << "/" << c.indexCount;
     }
+}
+
+TEST(Immediate2D, TheSharedIndexBufferFollowsBothVertexArrays) {
+    REQUIRE_RENDERER();
+    Target target;
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    render::SetCamera(identity, identity);
+    auto quad = [](float x) {
+        std::array<render::Im2DVertex, 4> q;
+        const float corners[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+        for (int i = 0; i < 4; ++i) q[size_t(i)] = {x + corners[i][0], corners[i][1], 0, 1, 0, 0, 255, 255, 0, 0};
+        return q;
+    };
+    const uint16_t quadIndices[6] = {0, 1, 2, 0, 2, 3};
+    // A 3D triangle over the bottom half, indexed from its last vertex.
+    const render::Im3DVertex triangle[4] = {{9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                            {-1, -1, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0},
+                                            {3, -1, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0},
+                                            {-1, 0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0}};
+    const uint16_t triangleIndices[3] = {1, 2, 3};
+    auto first = quad(0), second = quad(4);
+    render::DrawIm2D(render::kPrimitiveTriangles, first.data(), 4, quadIndices, 6);
+    render::DrawIm3D(render::kPrimitiveTriangles, triangle, 4, triangleIndices, 3, nullptr);
+    render::DrawIm2D(render::kPrimitiveTriangles, second.data(), 4, quadIndices, 6);
+    EXPECT_TRUE(Near(ReadPixel(1, 1), {0, 0, 255, 255})) << ReadPixel(1, 1);
+    EXPECT_TRUE(Near(ReadPixel(4, 0), {0, 0, 255, 255})) << ReadPixel(4, 0);
+    EXPECT_TRUE(Near(ReadPixel(1, 7), {0, 255, 0, 255})) << ReadPixel(1, 7);
 }
 
 TEST(Immediate3D, WorldAndCamera) {
