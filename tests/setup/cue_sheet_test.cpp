@@ -57,12 +57,12 @@ TEST(CueSheet, RefusesWhatItCannotUse) {
 
 TEST(CueSheet, FindsTheDataFileWithoutRegardToCase) {
     fixtures::TempFolder folder;
-    folder.Write("game disc.BIN", "data");
+    const fs::path bin = folder.Write("game disc.BIN", "data");
     const fs::path cue = folder.Write("game.cue", "FILE \"Game Disc.bin\" BINARY\nTRACK 01 MODE1/2352\n");
     setup::CueSheet sheet;
     setup::Status status = setup::ReadCueSheet(cue, sheet);
     ASSERT_TRUE(status.ok()) << status.error();
-    EXPECT_EQ(sheet.dataFile.filename().string(), "game disc.BIN");
+    EXPECT_TRUE(fs::equivalent(sheet.dataFile, bin)) << sheet.dataFile;
 }
 
 TEST(CueSheet, FileErrorsNameTheFiles) {

@@ -147,6 +147,18 @@ TEST(Unpack, AStrayByteAfterTheLastBlockIsLeftOver) {
     EXPECT_EQ(run.progress.messages.back(), "1 files unpacked");
 }
 
+TEST(Unpack, AnUnderstatedSizeStillInflatesWholeButDoesNotVerify) {
+    const ArchiveEntry entry{"", "page.htm", Text(70000, 'u')};
+    const fixtures::InstallerArchive archive = fixtures::WriteInstallerArchive({entry});
+    setup_test::MemoryDisc disc = DiscOf(archive);
+    fixtures::PutU64(disc.files()["DATA1.HDR"], archive.firstFileDescriptor + 2, 100);
+    UnpackRun run;
+    UnpackDisc(disc, run);
+    ASSERT_TRUE(run.status.ok()) << run.status.error();
+    EXPECT_EQ(run.tree, (Tree{{"page.htm", entry.content}}));
+    EXPECT_EQ(run.progress.messages.back(), "0 files unpacked, 1 not verified");
+}
+
 TEST(Unpack, NamesThatLeaveTheGameFolderAreRefused) {
     const struct {
         const char* directory;
