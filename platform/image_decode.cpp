@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "platform/game_path.h"
 
@@ -16,7 +17,40 @@ namespace {
 
 constexpr std::uint32_t kReadSize = 16 * 1024;
 
+// The signatures of the formats stb_image tries before TGA, which has none.
+constexpr std::string_view kSignatures[] = {"\x89PNG", "\xFF\xD8", "GIF8", "BM", "8BPS", "\x53\x80\xF6\x34", "#?"};
+
+bool HasOtherSignature(std::span<const std::uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (std::string_view signature : kSignatures)
+        if (text.starts_with(signature)) return true;
+    return text.size() >= 2 && text[0] == 'P' && text[1] >= '1' && text[1] <= '7';  // PNM
+}
+
 }  // namespace
+
+bool TgaDataComplete(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kHeader = 18;
+    if (HasOtherSignature(bytes) || bytes.size() < kHeader) return true;
+    auto u16 = [&](std::size_t at) { return std::size_t(bytes[at] | bytes[at + 1] << 8); };
+    const int type = bytes[2];
+    const bool runLength = type >= 9 && type <= 11;
+    if (!runLength && (type < 1 || type > 3)) return true;
+    const std::size_t colourMap = bytes[1] == 1 ? u16(5) * ((std::size_t(bytes[7]) + 7) / 8) : 0;
+    const std::size_t pixelBytes = (std::size_t(bytes[16]) + 7) / 8;
+    const std::size_t pixels = u16(12) * u16(14);
+    std::size_t at = kHeader + bytes[0] + colourMap;
+    if (!runLength) return at + pixels * pixelBytes <= bytes.size();
+    for (std::size_t done = 0; done < pixels;) {
+        if (at >= bytes.size()) return false;
+        const std::uint8_t packet = bytes[at++];
+        const std::size_t count = (packet & 0x7F) + 1u;
+        at += (packet & 0x80 ? 1 : count) * pixelBytes;
+        if (at > bytes.size()) return false;
+        done += count;
+    }
+    return true;
+}
 
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&

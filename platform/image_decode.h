@@ -35,6 +35,11 @@ bool InspectWithStb(std::span<const std::uint8_t> bytes, int& width, int& height
 bool DecodeWithStb(std::span<const std::uint8_t> bytes, int channels, int& width, int& height,
                    std::vector<std::uint8_t>& pixels, std::string& reason);
 
+// False for a TGA file (anything without another format's signature, as
+// stb_image tells them apart) whose pixel data stops before the picture
+// does: stb_image decodes those with made-up pixels instead of failing.
+bool TgaDataComplete(std::span<const std::uint8_t> bytes);
+
 // SDL2's BMP reader, converted to R, G, B, A. The header's size is checked
 // against the limits before SDL sees the data.
 bool DecodeBmp(std::span<const std::uint8_t> bytes, Picture& picture, std::string& reason);

@@ -154,6 +154,8 @@ bool StartDecompress(DecompressRecord* record) {
 
 std::uint32_t ReadScanlines(DecompressRecord* record, std::uint8_t** rows, std::uint32_t count) {
     DecoderState* state = StateOf(record);
+    // Asking again after the last row is not a failure: there is nothing more.
+    if (state && state->outputHeight > 0 && state->scanline >= state->outputHeight) return 0;
     if (!state || state->pixels.empty() || !rows) {
         Fail(record, "scanlines read before start");
         return 0;

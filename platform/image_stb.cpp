@@ -89,7 +89,11 @@ bool InspectWithStb(std::span<const std::uint8_t> bytes, int& width, int& height
         reason = bytes.empty() ? "no data" : "file too large";
         return false;
     }
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels)) {
+    // Reading a header needs stb's decoder records, never pixels.
+    t_budgetLeft = kBudgetBase;
+    const int known = stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels);
+    t_budgetLeft = 0;
+    if (!known) {
         const char* why = stbi_failure_reason();
         reason = why ? why : "unknown image type";
         return false;
@@ -123,6 +127,11 @@ bool DecodeWithStb(std::span<const std::uint8_t> bytes, int channels, int& width
     if (decodedWidth != width || decodedHeight != height) {
         stbi_image_free(decoded);
         reason = "size differs from the header";
+        return false;
+    }
+    if (!TgaDataComplete(bytes)) {
+        stbi_image_free(decoded);
+        reason = "pixel data cut short";
         return false;
     }
     pixels.assign(decoded, decoded + std::size_t(width) * std::size_t(height) * std::size_t(channels));

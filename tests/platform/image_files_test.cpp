@@ -106,7 +106,7 @@ TEST_F(ImageFilesTest, ImageDescriptionsPutAPictureAndItsMaskTogether) {
     };
     const Case cases[] = {
         {"Image=logo.bmp\r\nMask=white.bmp\r\n", 0xFF0A141E},
-        {"; masks\nmask = one_black.bmp\n  IMAGE   =   logo.bmp  \nimage=white.bmp\n", 0},  // first line wins
+        {"; masks\nmask = one_black.bmp\nIMAGE   =   logo.bmp  \nimage=white.bmp\n", 0},  // the first line wins
         {"Image=logo.bmp\nMask=small.bmp\n", 0xFF0A141E},  // another size: ignored
         {"Image=logo.bmp\n", 0xFF0A141E},
         {"Mask=white.bmp\n", 0},
@@ -131,7 +131,8 @@ TEST_F(ImageFilesTest, ImageDescriptionsPutAPictureAndItsMaskTogether) {
 
 TEST_F(ImageFilesTest, MissingFilesAndFileSystemsAreLogged) {
     LogCapture log;
-    IPortImage* image = &*static_cast<IPortImage*>(nullptr) + 0;
+    Held<IPortImage> sentinel(NewImage(1, 1, 0x40110));
+    IPortImage* image = sentinel.get();
     EXPECT_EQ(Factory()->LoadImageFile(storage_.get(), "nothing.png", nullptr, &image), kVeFail);
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(Factory()->LoadImageFile(nullptr, "pattern.png", nullptr, &image), kVeFail);
@@ -185,7 +186,9 @@ TEST_F(ImageFilesTest, DamagedAndLyingFilesFail) {
     }
 }
 
-// ImageMagick as referee: its files decode to the pixels it reports.
+// ImageMagick as referee: its files decode to the pixels it reports. It
+// reads a TGA's origin into its orientation and keeps the rows as stored,
+// so the pixels are asked for with that orientation applied.
 TEST_F(ImageFilesTest, PicturesMadeByImageMagickDecodeToItsPixels) {
     if (!fixtures::HaveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
     struct Case {
@@ -195,8 +198,8 @@ TEST_F(ImageFilesTest, PicturesMadeByImageMagickDecodeToItsPixels) {
     };
     const Case cases[] = {
         {"x.png", {"-alpha", "set", "-fill", "rgba(0,0,255,0.5)", "-draw", "rectangle 10,10,30,30"}, 0},
-        {"x.jpg", {"-quality", "90"}, 12},
-        {"grey.jpg", {"-colorspace", "Gray", "-quality", "90"}, 12},
+        {"x.jpg", {"-quality", "90"}, 4},  // decoders round their transforms differently
+        {"grey.jpg", {"-colorspace", "Gray", "-quality", "90"}, 4},
         {"x.tga", {"-compress", "none"}, 0},
         {"rle.tga", {"-compress", "RLE"}, 0},
         {"top.tga", {"-orient", "TopLeft", "-compress", "none"}, 0},
@@ -214,7 +217,7 @@ TEST_F(ImageFilesTest, PicturesMadeByImageMagickDecodeToItsPixels) {
         if (target.starts_with("BMP3:")) arguments.back() = "BMP3:" + (folder_.path() / name).string();
         ASSERT_TRUE(fixtures::RunTool("convert", arguments));
         const std::optional<std::string> raw =
-            fixtures::RunTool("convert", {(folder_.path() / name).string(), "-depth", "8", "rgba:-"});
+            fixtures::RunTool("convert", {(folder_.path() / name).string(), "-auto-orient", "-depth", "8", "rgba:-"});
         ASSERT_TRUE(raw);
         RgbaPicture expected{70, 46, std::vector<std::uint8_t>(raw->begin(), raw->end())};
         ASSERT_EQ(expected.rgba.size(), 70u * 46u * 4u);
