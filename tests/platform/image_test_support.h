@@ -73,11 +73,4 @@ inline void SetPixel(IPortImage* image, int x, int y, std::uint32_t value) {
     std::memcpy(PixelAt(image, x, y), &value, std::size_t(std::min(BytesPerPixel(image), 4)));
 }
 
-// A pixel of a 565 image as 0xRRGGBB with channels expanded to 8 bits as
-// the rendering layer unpacks them.
-inline std::uint32_t Rgb565(std::uint32_t pixel) {
-    const std::uint32_t r = ((pixel >> 11) & 31) * 255 / 31, g = ((pixel >> 5) & 63) * 255 / 63, b = (pixel & 31) * 255 / 31;
-    return r << 16 | g << 8 | b;
-}
-
 }  // namespace image_testing
