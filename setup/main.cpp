@@ -1,7 +1,13 @@
-#include "setup/command_line.h"
-
 #include <cstdio>
 
+#include "setup/command_line.h"
+#include "setup/process.h"
+
 int main(int argc, char** argv) {
-    return setup::RunCommandLine(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0), stdout);
+    if (argc > 1) {
+        setup::AttachParentConsole();
+        return setup::RunCommandLine(argc - 1, argv + 1, stdout);
+    }
+    // The window arrives later; until then the usage answers.
+    return setup::RunCommandLine(0, nullptr, stdout);
 }
