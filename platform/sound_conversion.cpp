@@ -6,6 +6,7 @@
 
 #include "platform/sound_conversion.h"
 
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -29,7 +30,11 @@ constexpr int kMaxDepth = 32;
 // cover the whole disk.
 bool IsLink(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+    try {
+        return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+    } catch (const std::exception&) {
+        return false;  // a name the wide conversion refuses (Windows): no link we can tell
+    }
 }
 
 bool IsL3(const std::string& name) {

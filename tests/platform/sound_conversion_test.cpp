@@ -143,6 +143,16 @@ TEST(SoundConversionTest, BrokenFilesFailWithoutTouchingAnyWav) {
     EXPECT_EQ(entries, 10u) << "no temporary file left behind";
 }
 
+#ifndef _WIN32
+// A link back to a parent would make the walk endless (or the whole disk).
+TEST(SoundConversionTest, LinksToFoldersAreNotFollowed) {
+    fixtures::TempFolder data;
+    data.Write("sound/broken.l3", "no MP3");
+    fs::create_directory_symlink(data.path(), data.path() / "sound" / "loop");
+    EXPECT_EQ(ConvertSoundFilesIn(data.str()).failed, 1);
+}
+#endif
+
 TEST(SoundConversionTest, TheWavWrittenIsTheCanonicalHeaderAndSamples) {
     fixtures::TempFolder folder;
     const std::vector<std::int16_t> samples = {0, 1, -1, 32767, -32768, 1234};
