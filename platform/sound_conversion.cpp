@@ -25,6 +25,13 @@ namespace {
 // following links, against walks without end.
 constexpr int kMaxDepth = 32;
 
+// Paths in log lines read as the system writes them.
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
 // Links to folders are not followed: one pointing at a parent (or at the
 // root, as a wine prefix's drive links do) would make the walk endless or
 // cover the whole disk.
@@ -59,7 +66,8 @@ void ConvertOne(const std::string& source, ConversionCounts* counts) {
 void Walk(const std::string& folder, int depth, ConversionCounts* counts) {
     std::vector<FolderEntry> entries;
     if (depth > kMaxDepth || !ListFolder(folder, &entries)) return;
-    const std::string prefix = folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
+    const std::string prefix =
+        folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + kSeparator;
     for (const FolderEntry& entry : entries) {
         const std::string path = prefix + entry.name;
         if (entry.folder) {
