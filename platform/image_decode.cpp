@@ -52,6 +52,45 @@ bool TgaDataComplete(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+bool JpegTablesSound(std::span<const std::uint8_t> bytes) {
+    // The start of image, after any number of 0xFF fill bytes (as the
+    // decoder reads markers).
+    std::size_t at = 0;
+    while (at < bytes.size() && bytes[at] == 0xFF) ++at;
+    if (at == 0 || at >= bytes.size() || bytes[at] != 0xD8) return true;
+    ++at;
+    // Segments by their lengths; between them (scan data) every 0xFF
+    // followed by a marker byte is looked at, as the decoder does.
+    while (at + 4 <= bytes.size()) {
+        const std::uint8_t marker = bytes[at + 1];
+        if (bytes[at] != 0xFF || marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const bool standalone = marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+        if (standalone) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9) break;
+        const std::size_t length = std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        const std::size_t end = std::min(at + 2 + length, bytes.size());
+        if (marker == 0xC4) {
+            // Tables: a class and id byte, 16 code counts, the symbols. The
+            // decoder reads a table's counts even where they run past the
+            // segment (and zeros past the file).
+            for (std::size_t table = at + 4; table < end;) {
+                std::size_t codes = 0;
+                for (std::size_t i = table + 1; i <= table + 16 && i < bytes.size(); ++i) codes += bytes[i];
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        at += 2 + std::max<std::size_t>(length, 2);
+    }
+    return true;
+}
+
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;

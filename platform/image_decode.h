@@ -40,6 +40,10 @@ bool DecodeWithStb(std::span<const std::uint8_t> bytes, int channels, int& width
 // does: stb_image decodes those with made-up pixels instead of failing.
 bool TgaDataComplete(std::span<const std::uint8_t> bytes);
 
+// False for a JPEG file with a Huffman table of more than 256 codes, which
+// stb_image 2.27 writes past the end of its table array.
+bool JpegTablesSound(std::span<const std::uint8_t> bytes);
+
 // SDL2's BMP reader, converted to R, G, B, A. The header's size is checked
 // against the limits before SDL sees the data.
 bool DecodeBmp(std::span<const std::uint8_t> bytes, Picture& picture, std::string& reason);

@@ -98,7 +98,9 @@ struct Accumulator {
     }
     gfx::RGBA Colour() const {
         if (weight <= 0) return {0, 0, 0, 0};
-        auto channel = [&](float sum) { return std::uint8_t(std::min(std::lround(sum / weight), 255L)); };
+        const float inverse = 1.0f / weight;
+        // Sums are not negative: adding a half and truncating rounds.
+        auto channel = [&](float sum) { return std::uint8_t(std::min(int(sum * inverse + 0.5f), 255)); };
         return {channel(r), channel(g), channel(b), 255};
     }
 };

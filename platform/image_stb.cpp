@@ -89,6 +89,10 @@ bool InspectWithStb(std::span<const std::uint8_t> bytes, int& width, int& height
         reason = bytes.empty() ? "no data" : "file too large";
         return false;
     }
+    if (!JpegTablesSound(bytes)) {
+        reason = "bad Huffman table";
+        return false;
+    }
     // Reading a header needs stb's decoder records, never pixels.
     t_budgetLeft = kBudgetBase;
     const int known = stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels);
