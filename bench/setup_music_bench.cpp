@@ -65,6 +65,14 @@ Image& TheImage() {
         bin.close();
         std::ofstream(made->cue) << cue;
         made->binBytes = fs::file_size(made->bin);
+        // The fresh image on its way to the disk would slow whichever runs
+        // first.
+        if (const std::optional<fs::path> sync = fixtures::FindProgram("sync")) {
+            fixtures::ChildRun run;
+            run.program = sync->string();
+            run.timeoutSeconds = 600;
+            fixtures::RunChild(run);
+        }
         return made;
     }();
     return *theImage;

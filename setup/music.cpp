@@ -6,6 +6,7 @@
 
 #include "setup/completeness.h"
 #include "setup/folder_disc.h"
+#include "setup/range_copy.h"
 #include "setup/source_kind.h"
 #include "setup/text.h"
 #include "setup/wav_header.h"
@@ -29,34 +30,21 @@ Status MusicFolder(const fs::path& gameFolder, fs::path& folder) {
     return {};
 }
 
-// The image copy streams in pieces this large: few system calls, and little
-// memory for tracks of tens of megabytes.
-constexpr std::size_t kCopyPiece = 1 << 20;
-
-Status CopyImageTrack(std::ifstream& bin, const ImageTrack& track, const fs::path& file, Progress& progress,
-                      std::vector<char>& buffer) {
+Status CopyImageTrack(const fs::path& bin, const ImageTrack& track, const fs::path& file, Progress& progress) {
     const std::string name = file.string();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return Status::Error("Cannot write " + name + ".");
     const std::uint64_t length = static_cast<std::uint64_t>(track.end - track.start) * kAudioFrameSize;
     const auto header = WavHeader(static_cast<std::uint32_t>(length));
-    out.write(reinterpret_cast<const char*>(header.data()), header.size());
-    bin.clear();
-    bin.seekg(static_cast<std::streamoff>(track.start) * kAudioFrameSize);
-    for (std::uint64_t done = 0; done < length;) {
-        if (progress.StopRequested()) return Status::Error(kStopped);
-        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyPiece, length - done));
-        bin.read(buffer.data(), static_cast<std::streamsize>(piece));
-        if (static_cast<std::size_t>(bin.gcount()) != piece)
-            return Status::Error("The CD image is shorter than its .cue file says.");
-        out.write(buffer.data(), static_cast<std::streamsize>(piece));
-        if (!out) return Status::Error("Cannot write " + name + ". Is the disk full?");
-        done += piece;
-        progress.Fraction(static_cast<double>(done) / static_cast<double>(length));
+    switch (CopyFileRange(bin, static_cast<std::uint64_t>(track.start) * kAudioFrameSize, length, file, header,
+                          progress)) {
+    case RangeCopyOutcome::kDone: return {};
+    case RangeCopyOutcome::kCannotReadSource: return Status::Error("Cannot read " + bin.string() + ".");
+    case RangeCopyOutcome::kCannotCreateTarget: return Status::Error("Cannot write " + name + ".");
+    case RangeCopyOutcome::kSourceShort:
+        return Status::Error("The CD image is shorter than its .cue file says.");
+    case RangeCopyOutcome::kWriteFailed: return Status::Error("Cannot write " + name + ". Is the disk full?");
+    case RangeCopyOutcome::kStopped: return Status::Error(kStopped);
     }
-    out.close();
-    if (!out) return Status::Error("Cannot write " + name + ". Is the disk full?");
-    return {};
+    return Status::Error(kStopped);
 }
 
 // The drive rip's failures are short lower-case texts inside one sentence.
@@ -124,16 +112,15 @@ Status CopyMusicFromImage(const fs::path& cue, const fs::path& gameFolder, Progr
     if (Status status = ReadCueSheet(cue, sheet); !status.ok()) return status;
     std::error_code error;
     const std::uintmax_t size = fs::file_size(sheet.dataFile, error);
-    std::ifstream bin(sheet.dataFile, std::ios::binary);
-    if (error || !bin) return Status::Error("Cannot read " + sheet.dataFile.string() + ".");
+    if (error || !std::ifstream(sheet.dataFile, std::ios::binary))
+        return Status::Error("Cannot read " + sheet.dataFile.string() + ".");
     const std::vector<ImageTrack> tracks = ImageMusicTracks(sheet, static_cast<long>(size / kAudioFrameSize));
     if (tracks.empty()) return {};
     fs::path folder;
     if (Status status = MusicFolder(gameFolder, folder); !status.ok()) return status;
-    std::vector<char> buffer(kCopyPiece);
     for (const ImageTrack& track : tracks) {
         const std::string name = MusicFileName(track.number);
-        if (Status status = CopyImageTrack(bin, track, folder / name, progress, buffer); !status.ok())
+        if (Status status = CopyImageTrack(sheet.dataFile, track, folder / name, progress); !status.ok())
             return status;
         progress.Message("music/" + name);
     }
