@@ -21,16 +21,20 @@
 // Users create and destroy frames, cameras and rasters explicitly; textures
 // and materials are reference counted. The current camera, texture
 // dictionary, world and raster context are process-wide. Everything runs on
-// the main thread, with the OpenGL context. Geometry, clumps and worlds
-// (streams and BSP worlds) and the display build on these files.
+// the main thread, with the OpenGL context. Binary streams with geometry,
+// atomics and clumps (stream.cpp, clump.cpp), BSP worlds with their queries
+// and frame interpolation (world.cpp, intersect.cpp, interpolate.cpp) and
+// the display build on these files.
 
 #include "gfx/camera.h"
+#include "gfx/clump.h"
 #include "gfx/extension.h"
 #include "gfx/frame.h"
 #include "gfx/light.h"
 #include "gfx/material.h"
 #include "gfx/raster.h"
 #include "gfx/texture.h"
+#include "gfx/world.h"
 
 namespace gfx {
 
@@ -43,6 +47,10 @@ size_t CoreObjectSize(ObjectKind kind) {
     case ObjectKind::Texture: return sizeof(Texture);
     case ObjectKind::TexDictionary: return sizeof(TexDictionary);
     case ObjectKind::Material: return sizeof(Material);
+    case ObjectKind::Geometry: return sizeof(Geometry);
+    case ObjectKind::Atomic: return sizeof(Atomic);
+    case ObjectKind::Clump: return sizeof(Clump);
+    case ObjectKind::World: return sizeof(World);
     default: return 0;
     }
 }

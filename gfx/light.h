@@ -16,6 +16,7 @@ struct Light {
     ObjectHeader object = {kTypeLight, 0, kLightLightsAtomics | kLightLightsWorld, 0, nullptr};
     float radius = 1.0f;
     RGBAReal colour = {1, 1, 1, 1};
+    void* world = nullptr;  // the world it was added to
 };
 
 Light* CreateLight(int type);
