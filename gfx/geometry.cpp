@@ -253,6 +253,8 @@ Geometry* ReadGeometry(Stream* stream) {
         if (!ReadBytes(stream, &head, sizeof(head))) return fail("short geometry struct");
         if (head.triangles < 0 || head.vertices < 0 || head.morphTargets < 0 || head.vertices > 0x10000)
             return fail("bad geometry counts");
+        if (head.triangles > 0 && head.vertices == 0 && !(head.flags & kGeometryNative))
+            return fail("triangles without vertices");
         // Each morph target takes at least its sphere and two words.
         if (size_t(head.morphTargets) > RemainingBytes(stream) / 24) return fail("morph targets past the chunk's end");
         geometry = CreateGeometry(head.vertices, head.triangles, head.flags);
