@@ -115,7 +115,8 @@ TEST(SetupSources, RecognisedByExtensionAndContents) {
         const setup::SourceKind kind = setup::RecognizeSource(path);
         EXPECT_EQ(kind, c.kind) << c.path;
         if (c.working) {
-            EXPECT_EQ(setup::WorkingSource(path, kind), work.path() / c.working) << c.path;
+            // By identity: a case-blind file system answers with the name asked for.
+            EXPECT_TRUE(fs::equivalent(setup::WorkingSource(path, kind), work.path() / c.working)) << c.path;
         }
     }
 }
