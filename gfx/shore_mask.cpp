@@ -16,6 +16,9 @@ namespace {
 
 constexpr float kUnreached = 1e9f;
 
+// A grid bound clamped to 0 .. n - 1 before it becomes an integer.
+int GridIndex(float value, int n) { return value >= 0 ? (value < float(n - 1) ? int(value) : n - 1) : 0; }
+
 float Edge(float ax, float az, float bx, float bz, float px, float pz) {
     return (bx - ax) * (pz - az) - (bz - az) * (px - ax);
 }
@@ -24,7 +27,7 @@ float Edge(float ax, float az, float bx, float bz, float px, float pz) {
 
 bool BuildShoreMask(World* world, bool (*isWater)(const Material*), int size, float distance,
                     std::vector<uint8_t>& out) {
-    if (!world || !isWater || world->chunks.empty() || size <= 0) return false;
+    if (!world || !isWater || world->chunks.empty() || size <= 0 || !(distance > 0)) return false;
     const BBox& box = world->box;
     if (!(box.sup.x > box.inf.x) || !(box.sup.z > box.inf.z)) return false;
     const int n = size;
@@ -48,10 +51,10 @@ bool BuildShoreMask(World* world, bool (*isWater)(const Material*), int size, fl
             const float area = Edge(gx[0], gz[0], gx[1], gz[1], gx[2], gz[2]);
             if (std::fabs(area) < 1e-6f) continue;
             anyWater |= water;
-            const int k0 = std::clamp(int(std::floor(std::min({gx[0], gx[1], gx[2]}))), 0, n - 1);
-            const int k1 = std::clamp(int(std::ceil(std::max({gx[0], gx[1], gx[2]}))), 0, n - 1);
-            const int j0 = std::clamp(int(std::floor(std::min({gz[0], gz[1], gz[2]}))), 0, n - 1);
-            const int j1 = std::clamp(int(std::ceil(std::max({gz[0], gz[1], gz[2]}))), 0, n - 1);
+            const int k0 = GridIndex(std::floor(std::min({gx[0], gx[1], gx[2]})), n);
+            const int k1 = GridIndex(std::ceil(std::max({gx[0], gx[1], gx[2]})), n);
+            const int j0 = GridIndex(std::floor(std::min({gz[0], gz[1], gz[2]})), n);
+            const int j1 = GridIndex(std::ceil(std::max({gz[0], gz[1], gz[2]})), n);
             const uint8_t mark = water ? 1 : 2;
             for (int j = j0; j <= j1; ++j)
                 for (int k = k0; k <= k1; ++k) {

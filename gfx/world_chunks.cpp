@@ -34,12 +34,22 @@ struct Place {
 
 struct PlaceKeyHash {
     size_t operator()(const std::array<int64_t, 3>& k) const {
-        return size_t(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
+        return size_t(uint64_t(k[0]) * 73856093u ^ uint64_t(k[1]) * 19349663u ^ uint64_t(k[2]) * 83492791u);
     }
 };
 
-std::array<int64_t, 3> PlaceKey(V3d p) {
-    return {std::llround(double(p.x) * 8), std::llround(double(p.y) * 8), std::llround(double(p.z) * 8)};
+// Positions far outside any landscape (or not numbers) share the edge places.
+int64_t Quantised(float value) {
+    const double scaled = double(value) * 8;
+    return scaled > -1e15 && scaled < 1e15 ? std::llround(scaled) : (scaled > 0 ? int64_t(1e15) : int64_t(-1e15));
+}
+
+std::array<int64_t, 3> PlaceKey(V3d p) { return {Quantised(p.x), Quantised(p.y), Quantised(p.z)}; }
+
+// The grid cell of a coordinate, clamped (not-a-number goes to the first).
+int CellOf(float offset, float cell, int n) {
+    const float index = std::floor(offset / cell);
+    return index >= 0 ? (index < float(n - 1) ? int(index) : n - 1) : 0;
 }
 
 struct ChunkBuild {
@@ -179,8 +189,8 @@ bool BuildDrawChunks(World* world, const std::vector<Material*>& materials) {
         const Sector& sector = world->sectors[s];
         if (sector.polygons.empty()) continue;
         const V3d centre = Scale(Add(sector.box.sup, sector.box.inf), 0.5f);
-        const int column = std::clamp(int(std::floor((centre.x - box.inf.x) / cellX)), 0, n - 1);
-        const int row = std::clamp(int(std::floor((centre.z - box.inf.z) / cellZ)), 0, n - 1);
+        const int column = CellOf(centre.x - box.inf.x, cellX, n);
+        const int row = CellOf(centre.z - box.inf.z, cellZ, n);
         std::vector<ChunkBuild>& cell = cells[size_t(row) * size_t(n) + size_t(column)];
         if (cell.empty() || cell.back().vertices + sector.positions.size() > kMaxChunkVertices) cell.emplace_back();
         cell.back().sectors.push_back(s);
