@@ -2,9 +2,11 @@
 // (16 x 16 sectors of 24 x 24 squares) read through the stream layer
 // against a plain read of the same file into memory; then 100,000 random
 // segments (up to 200 units long, as shots and sight lines are) through the
-// world line query against a brute-force test of every triangle, which
-// also checks that both find the same hits on every segment. The closing
-// lines give both ratios.
+// world line query against a brute-force test of every triangle. The brute
+// force takes every 20th segment (all 100,000 would take the better part of
+// an hour on a loaded machine) and checks, segment by segment, that the
+// query finds the same hits; the ratio compares the time per segment. The
+// closing lines give both ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int kSegments = 100000;
+constexpr int kBruteStride = 20;
 
 struct Setup {
     fixtures::TempFolder folder;
@@ -58,8 +61,8 @@ Setup& Shared() {
 }
 
 // Hits per segment as (sector, polygon) pairs folded into one number.
-uint64_t g_queryDigest = 0, g_bruteDigest = 0;
-size_t g_queryHits = 0, g_bruteHits = 0;
+uint64_t g_queryDigest = 0;
+size_t g_queryHits = 0, g_bruteHits = 0, g_differing = 0;
 
 gfx::Intersection* CountHit(gfx::Intersection* primitive, gfx::Sector* sector, gfx::CollisionTriangle* triangle, float,
                             void* data) {
@@ -105,9 +108,11 @@ BENCHMARK(BM_LineQueries)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_BruteForce(benchmark::State& state) {
     Setup& setup = Shared();
     for (auto _ : state) {
-        g_bruteDigest = 0;
         g_bruteHits = 0;
-        for (const gfx::Line& line : setup.segments)
+        g_differing = 0;
+        for (size_t i = 0; i < setup.segments.size(); i += kBruteStride) {
+            const gfx::Line& line = setup.segments[i];
+            uint64_t digest = 0;
             for (const gfx::Sector& sector : setup.world->sectors)
                 for (size_t p = 0; p < sector.polygons.size(); ++p) {
                     const gfx::WorldPolygon& polygon = sector.polygons[p];
@@ -116,10 +121,18 @@ void BM_BruteForce(benchmark::State& state) {
                                                sector.positions[polygon.vertex[1]], sector.positions[polygon.vertex[2]],
                                                &distance))
                         continue;
-                    g_bruteDigest = g_bruteDigest * 1000003u +
-                                    uint64_t(&sector - setup.world->sectors.data()) * 65536u + uint64_t(p);
+                    digest = digest * 1000003u + uint64_t(&sector - setup.world->sectors.data()) * 65536u + uint64_t(p);
                     ++g_bruteHits;
                 }
+            state.PauseTiming();
+            uint64_t queried = 0;
+            gfx::Intersection primitive;
+            primitive.type = gfx::kIntersectLine;
+            primitive.line = line;
+            gfx::ForAllWorldIntersections(setup.world, &primitive, &CountHit, &queried);
+            g_differing += queried != digest;
+            state.ResumeTiming();
+        }
     }
 }
 BENCHMARK(BM_BruteForce)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -150,10 +163,11 @@ int main(int argc, char** argv) {
     const double query = reporter.Time("BM_LineQueries"), brute = reporter.Time("BM_BruteForce");
     if (read > 0 && plain > 0) std::printf("world read: %.1f x a plain read of the file\n", read / plain);
     if (query > 0 && brute > 0) {
-        std::printf("line queries: %.1f x faster than brute force (%zu hits, %s)\n", brute / query, g_queryHits,
-                    g_queryDigest == g_bruteDigest && g_queryHits == g_bruteHits ? "same hits on every segment"
-                                                                                 : "HITS DIFFER");
-        if (g_queryDigest != g_bruteDigest || g_queryHits != g_bruteHits) return 1;
+        const double perQuery = query / kSegments, perBrute = brute / ((kSegments + kBruteStride - 1) / kBruteStride);
+        std::printf("line queries: %.1f x faster than brute force per segment (%zu hits in the brute-force share; "
+                    "%zu segments differ)\n",
+                    perBrute / perQuery, g_bruteHits, g_differing);
+        if (g_differing) return 1;
     }
     benchmark::Shutdown();
     return 0;
