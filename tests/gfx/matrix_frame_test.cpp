@@ -182,13 +182,18 @@ void Construct(void* object, int offset, int size) {
 }
 
 TEST(Extension, OffsetsSizesAndOrder) {
+    // The kind's own fields come first; the layer may have declared them
+    // bigger than this test's record, so offsets are checked relative to it.
     DeclareObjectSize(ObjectKind::Geometry, sizeof(Extended));
-    EXPECT_EQ(RegisterExtension(ObjectKind::Geometry, 4, 0xA1, &Construct, nullptr, nullptr), 24);
-    EXPECT_EQ(RegisterExtension(ObjectKind::Geometry, 10, 0xA2, &Construct, nullptr, nullptr), 32);
+    const int first = RegisterExtension(ObjectKind::Geometry, 4, 0xA1, &Construct, nullptr, nullptr);
+    EXPECT_GE(first, static_cast<int>(sizeof(Extended)));
+    EXPECT_EQ(first % 8, 0) << "placed at the end rounded up to 8 bytes";
+    const int second = RegisterExtension(ObjectKind::Geometry, 10, 0xA2, &Construct, nullptr, nullptr);
+    EXPECT_EQ(second, first + 8);
     Extended* object = NewObject<Extended>(ObjectKind::Geometry);
     EXPECT_LT(g_constructed[0], g_constructed[1]) << "registration order";
     EXPECT_EQ(object->own[4], 0) << "own fields zeroed";
-    EXPECT_EQ(*static_cast<uint8_t*>(ExtensionData(object, 41)), 0x5A);
+    EXPECT_EQ(*static_cast<uint8_t*>(ExtensionData(object, second + 9)), 0x5A);
     EXPECT_EQ(RegisterExtension(ObjectKind::Geometry, 4, 0xA3, nullptr, nullptr, nullptr), -1)
         << "objects made before it would be too small";
     DeleteObject(ObjectKind::Geometry, object);
