@@ -59,6 +59,9 @@ bool JpegTablesSound(std::span<const std::uint8_t> bytes) {
     while (at < bytes.size() && bytes[at] == 0xFF) ++at;
     if (at == 0 || at >= bytes.size() || bytes[at] != 0xD8) return true;
     ++at;
+    auto byte = [&](std::size_t i) { return i < bytes.size() ? bytes[i] : std::uint8_t(0); };
+    bool defined[2][4] = {};  // DC and AC tables 0 to 3
+    bool progressive = false;
     // Segments by their lengths; between them (scan data) every 0xFF
     // followed by a marker byte is looked at, as the decoder does.
     while (at + 4 <= bytes.size()) {
@@ -75,15 +78,33 @@ bool JpegTablesSound(std::span<const std::uint8_t> bytes) {
         if (marker == 0xD9) break;
         const std::size_t length = std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
         const std::size_t end = std::min(at + 2 + length, bytes.size());
+        if (marker == 0xC2) progressive = true;
         if (marker == 0xC4) {
-            // Tables: a class and id byte, 16 code counts, the symbols. The
-            // decoder reads a table's counts even where they run past the
-            // segment (and zeros past the file).
+            // Tables: class and id, 16 code counts, the symbols. The decoder
+            // reads a table's counts even where they run past the segment
+            // (and zeros past the file).
             for (std::size_t table = at + 4; table < end;) {
                 std::size_t codes = 0;
-                for (std::size_t i = table + 1; i <= table + 16 && i < bytes.size(); ++i) codes += bytes[i];
+                for (std::size_t i = table + 1; i <= table + 16; ++i) codes += byte(i);
                 if (codes > 256) return false;
+                const int kind = byte(table) >> 4, id = byte(table) & 15;
+                if (kind <= 1 && id <= 3) defined[kind][id] = true;
                 table += 17 + codes;
+            }
+        }
+        if (marker == 0xDA) {
+            // A scan decodes with the tables it names: both in sequential
+            // files; in progressive ones a first DC scan its DC tables and
+            // an AC scan its AC tables. A table never defined is all zeros,
+            // and the decoder reads past its arrays looking a code up in it.
+            const std::size_t components = byte(at + 4);
+            const std::size_t spectral = at + 5 + 2 * components;
+            const bool dcScan = byte(spectral) == 0, firstPass = (byte(spectral + 2) >> 4) == 0;
+            const bool usesDc = !progressive || (dcScan && firstPass), usesAc = !progressive || !dcScan;
+            for (std::size_t i = 0; i < components; ++i) {
+                const int tables = byte(at + 6 + 2 * i), dc = tables >> 4, ac = tables & 15;
+                if (usesDc && dc <= 3 && !defined[0][dc]) return false;
+                if (usesAc && ac <= 3 && !defined[1][ac]) return false;
             }
         }
         at += 2 + std::max<std::size_t>(length, 2);

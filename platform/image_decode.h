@@ -41,7 +41,8 @@ bool DecodeWithStb(std::span<const std::uint8_t> bytes, int channels, int& width
 bool TgaDataComplete(std::span<const std::uint8_t> bytes);
 
 // False for a JPEG file with a Huffman table of more than 256 codes, which
-// stb_image 2.27 writes past the end of its table array.
+// stb_image 2.27 writes past the end of its table array, or with a scan
+// that decodes with a table never defined, which it reads past its arrays.
 bool JpegTablesSound(std::span<const std::uint8_t> bytes);
 
 // SDL2's BMP reader, converted to R, G, B, A. The header's size is checked

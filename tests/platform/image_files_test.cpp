@@ -150,8 +150,8 @@ TEST_F(ImageFilesTest, DamagedAndLyingFilesFail) {
         for (int value : values) bytes[at++] = char(value);
         return bytes;
     };
-    const std::size_t sof = jpeg.find("\xFF\xC0");
-    ASSERT_NE(sof, std::string::npos);
+    const std::size_t sof = jpeg.find("\xFF\xC0"), dht = jpeg.find("\xFF\xC4"), sos = jpeg.find("\xFF\xDA");
+    ASSERT_TRUE(sof != std::string::npos && dht != std::string::npos && sos != std::string::npos);
     struct Case {
         const char* what;
         std::string bytes;
@@ -173,6 +173,8 @@ TEST_F(ImageFilesTest, DamagedAndLyingFilesFail) {
         {"PNG 16000 x 16000", patched(png, 16, {0, 0, 0x3E, 0x80, 0, 0, 0x3E, 0x80})},
         {"JPEG 65535 x 65535", patched(jpeg, sof + 5, {0xFF, 0xFF, 0xFF, 0xFF})},
         {"JPEG 0 x 0", patched(jpeg, sof + 5, {0, 0, 0, 0})},
+        {"JPEG Huffman table of 510 codes", patched(jpeg, dht + 5 + 14, {0xFF, 0xFF})},
+        {"JPEG scan with a table never defined", patched(jpeg, sos + 6, {0x33})},
         {"TGA 65535 x 65535", patched(tga, 12, {0xFF, 0xFF, 0xFF, 0xFF})},
         {"TGA 0 x 0", patched(tga, 12, {0, 0, 0, 0})},
     };
@@ -200,6 +202,7 @@ TEST_F(ImageFilesTest, PicturesMadeByImageMagickDecodeToItsPixels) {
         {"x.png", {"-alpha", "set", "-fill", "rgba(0,0,255,0.5)", "-draw", "rectangle 10,10,30,30"}, 0},
         {"x.jpg", {"-quality", "90"}, 4},  // decoders round their transforms differently
         {"grey.jpg", {"-colorspace", "Gray", "-quality", "90"}, 4},
+        {"progressive.jpg", {"-interlace", "JPEG", "-quality", "90"}, 4},
         {"x.tga", {"-compress", "none"}, 0},
         {"rle.tga", {"-compress", "RLE"}, 0},
         {"top.tga", {"-orient", "TopLeft", "-compress", "none"}, 0},
