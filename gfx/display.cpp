@@ -1,0 +1,1 @@
+// The display engine: window, context, modes and presenting.
