@@ -28,6 +28,7 @@
 #include "framework/ive_values.h"
 #include "platform/image_classes.h"
 #include "platform/music_classes.h"
+#include "platform/os_component.h"
 #include "platform/sound_classes.h"
 
 namespace {
@@ -125,9 +126,9 @@ constexpr ClassRecord kStorage[] = {  // provided
     {kClassStorage2, "Vesta - File Storage", "Vesta.Storage.1", "Vesta.Storage", CreateStorage, nullptr, kCategoryNone},
     {kClassStorage, "Vesta - File Storage", "Vesta.Storage.1", "Vesta.Storage", CreateStorage, nullptr, kCategoryNone}};
 constexpr ClassRecord kOs[] = {  // provided
-    {kClassWinOs, "Vesta - Windows OS", "Vesta.WinOS.1", "Vesta.WinOS", nullptr, nullptr, kCategoryNone},
-    {kClassOs, "Vesta - Windows OS", "Vesta.WinOS.1", "Vesta.WinOS", nullptr, nullptr, kCategoryNone},
-    {kClassWinOs3, "Vesta - Windows OS", "Vesta.WinOS.1", "Vesta.WinOS", nullptr, nullptr, kCategoryNone}};
+    {kClassWinOs, "Vesta - Windows OS", "Vesta.WinOS.1", "Vesta.WinOS", CreatePortOs, nullptr, kCategoryNone},
+    {kClassOs, "Vesta - Windows OS", "Vesta.WinOS.1", "Vesta.WinOS", CreatePortOs, nullptr, kCategoryNone},
+    {kClassWinOs3, "Vesta - Windows OS", "Vesta.WinOS.1", "Vesta.WinOS", CreatePortOs, nullptr, kCategoryNone}};
 constexpr ClassRecord kRasterCreate[] = {
     {kClassRasterCreate, "RasterCreate", "Vesta.RasterCreate.5.1", "Vesta.RasterCreate", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kRasterRwBmp[] = {

@@ -1,8 +1,8 @@
 #pragma once
-// The data folder as the OS component hands it to the components that open
-// files in it (the music list): copied with its terminating zero, always
-// ending in a separator. Stands in for the OS component's GetDataFolder
-// until that component exists; it answers the same way.
+// The data folder as the OS component hands it out (IVeOS::GetDataFolder)
+// and as the components that open files in it (the music list) read it
+// without holding the component: copied with its terminating zero, always
+// ending in a separator.
 
 #include <cstddef>
 
