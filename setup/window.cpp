@@ -65,6 +65,13 @@ void Coloured(const ImVec4& colour, const std::string& text) {
     ImGui::PopStyleColor();
 }
 
+// SDL and ImGui speak UTF-8 on every system; paths are wide on Windows.
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+fs::path PathFromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
 std::string Joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -180,7 +187,9 @@ void SetupWindow::HandleEvent(const SDL_Event& event) {
     }
 }
 
-void SetupWindow::Dropped(const std::string& path) {
+// `text` is UTF-8, as SDL hands dropped paths over.
+void SetupWindow::Dropped(const std::string& text) {
+    const fs::path path = PathFromUtf8(text);
     if (job_.Running()) return;
     if (page_ == WindowPage::kResult) return StartMusic(path);
     if (page_ != WindowPage::kStart) return;
@@ -227,7 +236,7 @@ void SetupWindow::DrawStartPage() {
          "your copy.");
     ImGui::Spacing();
     Text("Game folder (where the game files go):");
-    Text(gameFolder_.string());
+    Text(Utf8(gameFolder_));
     if (Button("Change...")) {
         startError_.clear();
         if (!HavePicker()) startError_ = "No folder picker on this system: drag the folder onto this window.";
@@ -250,12 +259,12 @@ void SetupWindow::DrawStartPage() {
     if (Button("From a CD image (.cue or .iso file)...")) {
         startError_.clear();
         if (!HavePicker()) startError_ = "No file picker on this system: drag the .cue file onto this window.";
-        else if (auto file = PickFile("Choose the Corvus CD image", kImageFilters)) Dropped(file->string());
+        else if (auto file = PickFile("Choose the Corvus CD image", kImageFilters)) Dropped(Utf8(*file));
     }
     if (Button("From an installed copy (its folder)...")) {
         startError_.clear();
         if (!HavePicker()) startError_ = "No folder picker on this system: drag the folder onto this window.";
-        else if (auto folder = PickFolder("Choose the folder where Corvus is installed")) Dropped(folder->string());
+        else if (auto folder = PickFolder("Choose the folder where Corvus is installed")) Dropped(Utf8(*folder));
     }
     Text("You can also drag the CD image, the CD or the game's folder onto this window.");
     if (!startError_.empty()) Coloured(kOrange, startError_);
