@@ -66,9 +66,12 @@ char DriveLetterOf(const fs::path& root) {
 bool CdWithDisc(char letter) {
     const char root[] = {letter, ':', '\\', 0};
     if (GetDriveTypeA(root) != DRIVE_CDROM) return false;
-    const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS);  // no "insert a disc" box
+    // No "insert a disc" box for an empty drive. The thread's own mode: the
+    // window lists drives while the worker may be asking about one.
+    DWORD previous = 0;
+    const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous) != FALSE;
     const BOOL ok = GetVolumeInformationA(root, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
-    SetErrorMode(previous);
+    if (quiet) SetThreadErrorMode(previous, nullptr);
     return ok != FALSE;
 }
 
