@@ -26,4 +26,8 @@ const std::vector<VideoMode>& DisplayModes();
 // Puts the window into the selected video and display mode (display_mode.cpp).
 void ApplyDisplayMode();
 
+// The swap interval is set again on the next present, as for a new window
+// (display_present.cpp): a window made later may have the old one's address.
+void ForgetPresentedWindow();
+
 }  // namespace gfx

@@ -1,0 +1,171 @@
+// The engine's life cycle on SDL's offscreen driver: the window the OS
+// component's wanted size and title ask for (its defaults when none lives),
+// attached to the component, started, a camera raster shown as game and
+// menu frames, closed with nothing left open; and a failed start that
+// leaves nothing open either.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/class_table.h"
+#include "framework/factory.h"
+#include "gfx/display.h"
+#include "gfx/raster.h"
+#include "platform/os_component.h"
+#include "platform/os_interfaces.h"
+#include "startup/log.h"
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+namespace {
+
+// The OpenGL driver keeps its own allocations until the process ends; once
+// SDL unloads it they would look like leaks under the leak checker. Every
+// library loaded by now stays loaded instead.
+void KeepLoadedLibraries() {
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+class LogLines {
+public:
+    LogLines() {
+        SetPortLogObserver([](const char* line, void* self) { static_cast<LogLines*>(self)->lines_.push_back(line); },
+                           this);
+    }
+    ~LogLines() { SetPortLogObserver(nullptr, nullptr); }
+    bool Has(const std::string& prefix) const {
+        for (const std::string& line : lines_)
+            if (line.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    std::string All() const {
+        std::string all;
+        for (const std::string& line : lines_) all += line + "\n";
+        return all;
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+bool VideoStillStarted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+TEST(DisplayEngine, OpensShowsAndClosesTheWindowWithoutAnOsComponent) {
+    LogLines log;
+    ASSERT_TRUE(gfx::InitEngine());
+    ASSERT_TRUE(gfx::AttachRandomPlugin());
+    ASSERT_TRUE(gfx::AttachWorldPlugin());
+    ASSERT_TRUE(gfx::OpenEngine()) << log.All();
+    KeepLoadedLibraries();
+
+    SDL_Window* window = gfx::EngineWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(log.Has("PortOS: window 640x480 \"The Corvus\"")) << log.All();
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "The Corvus");
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN, 0u);
+    // A second open keeps the window it has.
+    ASSERT_TRUE(gfx::OpenEngine());
+    EXPECT_EQ(gfx::EngineWindow(), window);
+
+    ASSERT_GT(gfx::NumVideoModes(), 0);
+    EXPECT_TRUE(log.Has("RW: desktop ")) << log.All();
+    EXPECT_FALSE(gfx::SetVideoMode(gfx::NumVideoModes()));
+    EXPECT_FALSE(gfx::SetVideoMode(-1));
+    ASSERT_TRUE(gfx::SetVideoMode(0));
+    const gfx::VideoMode mode = gfx::VideoModeInfo(0);
+    EXPECT_EQ(mode.width, 640);
+    EXPECT_EQ(mode.height, 480);
+    EXPECT_EQ(gfx::VideoModeInfo(gfx::NumVideoModes()).width, 0);
+    ASSERT_TRUE(gfx::StartEngine());
+    EXPECT_TRUE(log.Has("RW: started, 640x480, ")) << log.All();
+
+    gfx::Raster* raster = gfx::CreateRaster(640, 480, 0, gfx::kRasterCamera);
+    ASSERT_NE(raster, nullptr);
+    for (int frame = 0; frame < 3; ++frame) gfx::ShowRaster(raster, true);
+    gfx::MarkMenuFrame();
+    gfx::ShowRaster(raster, false);
+    gfx::ShowMenuRaster(raster, false);
+    EXPECT_TRUE(log.Has("Frame rate limits: game ")) << log.All();
+    gfx::DestroyRaster(raster);
+
+    // Exclusive full screen (the offscreen monitor takes any size), then
+    // back: unknown values are a plain window of the mode's size.
+    gfx::SetDisplayMode(2);
+    EXPECT_EQ(gfx::GetDisplayMode(), 2);
+    EXPECT_TRUE(log.Has("RW: full screen ") || log.Has("RW: the monitor has no 640x480 mode")) << log.All();
+    gfx::SetDisplayMode(7);
+    EXPECT_EQ(gfx::GetDisplayMode(), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+
+    ASSERT_TRUE(gfx::CloseEngine());
+    EXPECT_EQ(gfx::EngineWindow(), nullptr);
+    EXPECT_EQ(port::os::GetWindow(), nullptr);
+    EXPECT_FALSE(VideoStillStarted());
+}
+
+TEST(DisplayEngine, WindowTakesTheOsComponentsWantedSizeAndTitleAndIsAttached) {
+    static const ClassRecord kRecords[] = {
+        {kClassWinOs, "Vesta - Windows OS", "Vesta.WinOS.1", "Vesta.WinOS", CreatePortOs, nullptr, kCategoryNone},
+    };
+    RegisterModuleTable(kRecords, std::size(kRecords));
+    void* out = nullptr;
+    ASSERT_GE(Ve_CreateInstance(kClassWinOs, kIidWin32, &out), 0);
+    IVeWin32* win32 = static_cast<IVeWin32*>(out);
+    ASSERT_EQ(win32->SetSize(800, 600), kVeOk);
+    ASSERT_EQ(win32->SetTitle("Corvus under test"), kVeOk);
+    ASSERT_EQ(win32->Init(0, 0, 0), kVeOk);
+
+    ASSERT_TRUE(gfx::OpenEngine());
+    SDL_Window* window = gfx::EngineWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(port::os::GetWindow(), window);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Corvus under test");
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+
+    ASSERT_TRUE(gfx::CloseEngine());
+    EXPECT_EQ(port::os::GetWindow(), nullptr);
+    EXPECT_EQ(win32->Release(), 0u);
+    EXPECT_FALSE(VideoStillStarted());
+}
+
+TEST(DisplayEngine, FailedStartLeavesNothingOpen) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string saved = driver ? driver : "";
+    SDL_setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    LogLines log;
+    const bool opened = gfx::OpenEngine();
+    SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(log.Has("RW: SDL video could not start: ")) << log.All();
+    EXPECT_EQ(gfx::EngineWindow(), nullptr);
+    EXPECT_EQ(port::os::GetWindow(), nullptr);
+    EXPECT_FALSE(VideoStillStarted());
+    EXPECT_TRUE(gfx::CloseEngine());
+}
+
+}  // namespace
