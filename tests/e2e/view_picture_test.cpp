@@ -1,0 +1,215 @@
+// corvus_view as a whole program on the offscreen video driver (llvmpipe):
+// a clump and a world written by the stream fixtures are shown for three
+// frames with a screenshot each frame, and the last picture is checked: how
+// much of it the model covers, the colour at the centre, and that lights,
+// fog and FXAA change it as they should. Also its command-line failures.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/child_process.h"
+#include "tests/fixtures/rw_streams.h"
+#include "tests/fixtures/temp_folder.h"
+
+namespace {
+
+using fixtures::TempFolder;
+
+constexpr gfx::RGBA kBackground = {64, 96, 140, 255};  // corvus_view's clear colour
+// Far from the background in brightness too: FXAA finds edges by luma.
+constexpr gfx::RGBA kPrelight = {200, 190, 90, 255};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* At(int x, int y) const { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
+};
+
+bool Near(const uint8_t* pixel, gfx::RGBA colour, int tolerance) {
+    return std::abs(pixel[0] - colour.r) <= tolerance && std::abs(pixel[1] - colour.g) <= tolerance &&
+           std::abs(pixel[2] - colour.b) <= tolerance;
+}
+
+double Coverage(const Picture& picture) {
+    size_t covered = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) covered += !Near(picture.At(x, y), kBackground, 6);
+    return double(covered) / (double(picture.width) * double(picture.height));
+}
+
+// Mean absolute difference per channel, 0..255.
+double MeanDifference(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) sum += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+    return sum / (double(a.rgba.size()) / 4 * 3);
+}
+
+// Pixels that are neither the background nor the model's flat colour: the
+// blend an anti-aliased edge makes.
+int IntermediatePixels(const Picture& picture, gfx::RGBA model) {
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            count += !Near(p, kBackground, 4) && !Near(p, model, 4);
+        }
+    return count;
+}
+
+gfx::V3d Scaled(gfx::V3d a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+gfx::V3d Sum(gfx::V3d a, gfx::V3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+// A cube of side 2 about the origin: 24 vertices with face normals, all
+// prelit alike, so that without lights the whole cube is one colour.
+fixtures::RwClump CubeClump() {
+    fixtures::RwGeometry g;
+    g.flags = 0x02 | 0x08 | 0x10 | 0x20;  // positions, prelit, normals, lit
+    g.meshList = true;
+    const gfx::V3d axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {1.0f, -1.0f}) {
+            const gfx::V3d n = Scaled(axes[axis], sign);
+            const gfx::V3d u = Scaled(axes[(axis + 1) % 3], sign);
+            const gfx::V3d v = axes[(axis + 2) % 3];
+            const uint16_t first = uint16_t(g.positions.size());
+            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& c : corners) {
+                g.positions.push_back(Sum(n, Sum(Scaled(u, c[0]), Scaled(v, c[1]))));
+                g.normals.push_back(n);
+                g.prelight.push_back(kPrelight);
+            }
+            // Counter-clockwise seen from outside (u x v = n).
+            g.triangles.push_back({{first, uint16_t(first + 1), uint16_t(first + 2)}, 0});
+            g.triangles.push_back({{first, uint16_t(first + 2), uint16_t(first + 3)}, 0});
+        }
+    g.materials.push_back({});
+    fixtures::RwClump clump;
+    clump.frames.push_back({});
+    clump.geometries.push_back(g);
+    clump.atomics.push_back({0, 0, 5});
+    return clump;
+}
+
+class ViewPictureTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "cube.dff").string(),
+                                              fixtures::WriteClump(CubeClump())));
+        ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "land.bsp").string(),
+                                              fixtures::WriteWorld(fixtures::LandscapeWorld(2, 2, 4))));
+    }
+    static void TearDownTestSuite() {
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    // Runs corvus_view for three frames in a fresh working folder and reads
+    // the last frame's screenshot.
+    static Picture Show(const std::string& file, std::vector<std::string> options, const char* antiAliasing = "off") {
+        TempFolder working;
+        fixtures::ChildRun run;
+        run.program = CORVUS_VIEW_PROGRAM;
+        run.arguments = {(folder_->path() / file).string(), "--frames", "3"};
+        run.arguments.insert(run.arguments.end(), options.begin(), options.end());
+        run.workingFolder = working.str();
+        run.environment["SDL_VIDEODRIVER"] = "offscreen";
+        run.environment["CORVUS_SCREENSHOT"] = "1";
+        run.environment["CORVUS_SCREENSHOT_SERIES"] = std::nullopt;
+        run.environment["CORVUS_AA"] = antiAliasing;
+        run.environment["CORVUS_HANG_DUMP"] = std::nullopt;
+        run.timeoutSeconds = 120;
+        const fixtures::ChildResult result = fixtures::RunChild(run);
+        const std::string log = fixtures::ReadFile(working.path() / "corvus_port.log");
+        EXPECT_EQ(result.exitCode, 0) << log;
+        EXPECT_NE(log.find("screenshot.bmp saved (frame 3)"), std::string::npos) << log;
+
+        Picture picture;
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(
+            SDL_LoadBMP((working.path() / "screenshot.bmp").string().c_str()), SDL_FreeSurface);
+        if (!loaded) {
+            ADD_FAILURE() << "no screenshot: " << SDL_GetError() << "\n" << log;
+            return picture;
+        }
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
+            SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+        picture.width = rgba->w;
+        picture.height = rgba->h;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+            picture.rgba.insert(picture.rgba.end(), row, row + size_t(rgba->w) * 4);
+        }
+        return picture;
+    }
+
+    static TempFolder* folder_;
+};
+
+TempFolder* ViewPictureTest::folder_ = nullptr;
+
+TEST_F(ViewPictureTest, ClumpFillsTheMiddleAndLightsFogAndFxaaChangeThePicture) {
+    const Picture plain = Show("cube.dff", {"--light", "none"});
+    ASSERT_EQ(plain.width, 640);
+    ASSERT_EQ(plain.height, 480);
+    const double coverage = Coverage(plain);
+    EXPECT_GT(coverage, 0.05);
+    EXPECT_LT(coverage, 0.6);
+    // Unlit, the model is its prelight colour; the corners are background.
+    EXPECT_TRUE(Near(plain.At(320, 240), kPrelight, 3));
+    EXPECT_TRUE(Near(plain.At(2, 2), kBackground, 3));
+    EXPECT_TRUE(Near(plain.At(637, 477), kBackground, 3));
+    EXPECT_LT(IntermediatePixels(plain, kPrelight), 20);
+
+    const Picture lit = Show("cube.dff", {"--light", "directional"});
+    EXPECT_GT(MeanDifference(plain, lit), 3.0);
+    // Light adds to the prelight colour.
+    EXPECT_GT(int(lit.At(320, 240)[0]) + lit.At(320, 240)[1], kPrelight.r + kPrelight.g + 20);
+
+    const Picture fogged = Show("cube.dff", {"--light", "none", "--fog", "on"});
+    EXPECT_GT(MeanDifference(plain, fogged), 3.0);
+
+    const Picture smoothed = Show("cube.dff", {"--light", "none"}, "fxaa");
+    EXPECT_GT(IntermediatePixels(smoothed, kPrelight), IntermediatePixels(plain, kPrelight) + 100);
+    EXPECT_TRUE(Near(smoothed.At(320, 240), kPrelight, 3));
+}
+
+TEST_F(ViewPictureTest, WorldLandscapeShowsInTheMiddle) {
+    const Picture world = Show("land.bsp", {});
+    // A flat square seen from above and afar within its bounding sphere.
+    EXPECT_GT(Coverage(world), 0.08);
+    EXPECT_LT(Coverage(world), 0.6);
+    EXPECT_FALSE(Near(world.At(320, 240), kBackground, 6));
+}
+
+TEST(ViewCommandLine, WrongArgumentsAndUnreadableFilesFail) {
+    TempFolder working;
+    working.Write("not_a_clump.dff", "this is no RenderWare stream");
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+    } cases[] = {
+        {{}, 2},
+        {{"a.dff", "--frames", "0"}, 2},
+        {{"a.dff", "--light", "bright"}, 2},
+        {{"a.dff", "--copies"}, 2},
+        {{"a.dff", "--size", "2"}, 2},
+        {{(working.path() / "not_a_clump.dff").string(), "--frames", "1"}, 1},
+    };
+    for (const auto& c : cases) {
+        fixtures::ChildRun run;
+        run.program = CORVUS_VIEW_PROGRAM;
+        run.arguments = c.arguments;
+        run.workingFolder = working.str();
+        run.environment["SDL_VIDEODRIVER"] = "offscreen";
+        EXPECT_EQ(fixtures::RunChild(run).exitCode, c.exitCode) << (c.arguments.empty() ? "" : c.arguments.back());
+    }
+}
+
+}  // namespace
