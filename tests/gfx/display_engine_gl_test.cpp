@@ -138,6 +138,7 @@ TEST(DisplayEngine, WindowTakesTheOsComponentsWantedSizeAndTitleAndIsAttached) {
     ASSERT_EQ(win32->Init(0, 0, 0), kVeOk);
 
     ASSERT_TRUE(gfx::OpenEngine());
+    KeepLoadedLibraries();
     SDL_Window* window = gfx::EngineWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(port::os::GetWindow(), window);
