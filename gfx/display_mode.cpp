@@ -3,6 +3,8 @@
 // the switch fails, the window covers the desktop borderless when the size
 // is at least the desktop's, and is a centred window otherwise.
 
+#include "gfx/display_mode.h"
+
 #include <SDL.h>
 
 #include "gfx/display_state.h"
@@ -12,58 +14,88 @@ namespace gfx {
 
 namespace {
 
-enum DisplayModeKind { kWindowed = 0, kBorderless = 1, kExclusive = 2 };
+class SdlDisplayModeTarget final : public DisplayModeTarget {
+public:
+    explicit SdlDisplayModeTarget(SDL_Window* window) : window_(window) {}
 
-bool CoversDesktop(SDL_Window* window, int width, int height) {
-    SDL_DisplayMode desktop{};
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0) return false;
-    return desktop.w > 0 && desktop.h > 0 && width >= desktop.w && height >= desktop.h;
-}
+    bool DesktopSize(int* width, int* height) override {
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(DisplayIndex(), &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) return false;
+        *width = desktop.w;
+        *height = desktop.h;
+        return true;
+    }
 
-// True when the window went into exclusive full screen at width x height.
-bool EnterExclusiveFullScreen(SDL_Window* window, int width, int height) {
-    const int display = SDL_GetWindowDisplayIndex(window);
-    SDL_DisplayMode wanted{};
-    wanted.w = width;
-    wanted.h = height;
-    SDL_DisplayMode closest{};
-    if (display < 0 || !SDL_GetClosestDisplayMode(display, &wanted, &closest) || closest.w != width ||
-        closest.h != height) {
-        PortLog("RW: the monitor has no %dx%d mode, borderless window instead", width, height);
-        return false;
+    bool ClosestFullScreenMode(int width, int height, int* modeWidth, int* modeHeight, int* refreshRate) override {
+        SDL_DisplayMode wanted{};
+        wanted.w = width;
+        wanted.h = height;
+        if (!SDL_GetClosestDisplayMode(DisplayIndex(), &wanted, &closest_)) return false;
+        *modeWidth = closest_.w;
+        *modeHeight = closest_.h;
+        *refreshRate = closest_.refresh_rate;
+        return true;
     }
-    SDL_SetWindowFullscreen(window, 0);
-    SDL_SetWindowSize(window, width, height);
-    if (SDL_SetWindowDisplayMode(window, &closest) != 0 || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-        PortLog("RW: full screen failed: %s", SDL_GetError());
-        return false;
+
+    bool EnterExclusiveFullScreen(int width, int height) override {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, width, height);
+        return SDL_SetWindowDisplayMode(window_, &closest_) == 0 &&
+               SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
     }
-    PortLog("RW: full screen %dx%d %d Hz", closest.w, closest.h, closest.refresh_rate);
-    return true;
-}
+
+    const char* Error() override { return SDL_GetError(); }
+
+    void EnterDesktopFullScreen() override { SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+    void PlaceWindow(int width, int height, bool bordered) override {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, bordered ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowSize(window_, width, height);
+        const int centred = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
+        SDL_SetWindowPosition(window_, centred, centred);
+    }
+
+private:
+    int DisplayIndex() const {
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        return display < 0 ? 0 : display;
+    }
+
+    SDL_Window* window_;
+    SDL_DisplayMode closest_{};
+};
 
 }  // namespace
+
+void ApplyDisplayModeTo(DisplayModeTarget& target, int displayMode, int width, int height) {
+    if (displayMode == kDisplayExclusive) {
+        int modeWidth = 0, modeHeight = 0, refreshRate = 0;
+        if (!target.ClosestFullScreenMode(width, height, &modeWidth, &modeHeight, &refreshRate) ||
+            modeWidth != width || modeHeight != height) {
+            PortLog("RW: the monitor has no %dx%d mode, borderless window instead", width, height);
+        } else if (target.EnterExclusiveFullScreen(width, height)) {
+            PortLog("RW: full screen %dx%d %d Hz", modeWidth, modeHeight, refreshRate);
+            return;
+        } else {
+            PortLog("RW: full screen failed: %s", target.Error());
+        }
+    }
+    int desktopWidth = 0, desktopHeight = 0;
+    if (target.DesktopSize(&desktopWidth, &desktopHeight) && width >= desktopWidth && height >= desktopHeight) {
+        target.EnterDesktopFullScreen();
+        return;
+    }
+    target.PlaceWindow(width, height, displayMode == kDisplayWindow);
+}
 
 void ApplyDisplayMode() {
     DisplayState& state = Display();
     const std::vector<VideoMode>& modes = DisplayModes();
     if (!state.window || state.videoMode < 0 || state.videoMode >= int(modes.size())) return;
-    SDL_Window* window = state.window;
-    const int width = modes[size_t(state.videoMode)].width;
-    const int height = modes[size_t(state.videoMode)].height;
-
-    if (state.displayMode == kExclusive && EnterExclusiveFullScreen(window, width, height)) return;
-    if (CoversDesktop(window, width, height)) {
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        return;
-    }
-    SDL_SetWindowFullscreen(window, 0);
-    SDL_SetWindowBordered(window, state.displayMode == kWindowed ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowSize(window, width, height);
-    const int display = SDL_GetWindowDisplayIndex(window);
-    const int centred = int(SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display));
-    SDL_SetWindowPosition(window, centred, centred);
+    SdlDisplayModeTarget target(state.window);
+    const VideoMode& mode = modes[size_t(state.videoMode)];
+    ApplyDisplayModeTo(target, state.displayMode, mode.width, mode.height);
 }
 
 }  // namespace gfx
