@@ -82,6 +82,10 @@ int Show(const view::ViewOptions& options) {
     os.SetWindow(width, height, "corvus_view: " + options.file);
 
     if (!gfx::InitEngine() || !gfx::OpenEngine()) return 1;  // logged by the engine
+    // One more hold on the OpenGL driver, never given back: unloaded when
+    // the window goes, its own lasting allocations would show up as leaks
+    // in the sanitizer builds the picture tests run in.
+    SDL_GL_LoadLibrary(nullptr);
     gfx::StartEngine();
     port::os::SetInputEventHandler(&WatchForQuit);
 

@@ -105,6 +105,14 @@ protected:
                                               fixtures::WriteClump(CubeClump())));
         ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "land.bsp").string(),
                                               fixtures::WriteWorld(fixtures::LandscapeWorld(2, 2, 4))));
+        // corvus_view keeps the OpenGL driver loaded to the end, so that the
+        // driver's lasting allocations are not reported; SDL's record of the
+        // loaded driver then stays too. Only SDL's own allocations are let
+        // go (the leak checker reads this in sanitizer builds only).
+        folder_->Write("leaks.supp", "leak:libSDL2\n");
+        leakOptions_ = "suppressions=" + (folder_->path() / "leaks.supp").string();
+        if (const char* inherited = std::getenv("LSAN_OPTIONS"))
+            leakOptions_ = std::string(inherited) + ":" + leakOptions_;
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -125,6 +133,7 @@ protected:
         run.environment["CORVUS_SCREENSHOT_SERIES"] = std::nullopt;
         run.environment["CORVUS_AA"] = antiAliasing;
         run.environment["CORVUS_HANG_DUMP"] = std::nullopt;
+        run.environment["LSAN_OPTIONS"] = leakOptions_;
         run.timeoutSeconds = 120;
         const fixtures::ChildResult result = fixtures::RunChild(run);
         const std::string log = fixtures::ReadFile(working.path() / "corvus_port.log");
@@ -150,9 +159,11 @@ protected:
     }
 
     static TempFolder* folder_;
+    static std::string leakOptions_;
 };
 
 TempFolder* ViewPictureTest::folder_ = nullptr;
+std::string ViewPictureTest::leakOptions_;
 
 TEST_F(ViewPictureTest, ClumpFillsTheMiddleAndLightsFogAndFxaaChangeThePicture) {
     const Picture plain = Show("cube.dff", {"--light", "none"});
@@ -188,7 +199,7 @@ TEST_F(ViewPictureTest, WorldLandscapeShowsInTheMiddle) {
     EXPECT_FALSE(Near(world.At(320, 240), kBackground, 6));
 }
 
-TEST(ViewCommandLine, WrongArgumentsAndUnreadableFilesFail) {
+TEST_F(ViewPictureTest, WrongArgumentsAndUnreadableFilesFail) {
     TempFolder working;
     working.Write("not_a_clump.dff", "this is no RenderWare stream");
     const struct {
@@ -208,6 +219,7 @@ TEST(ViewCommandLine, WrongArgumentsAndUnreadableFilesFail) {
         run.arguments = c.arguments;
         run.workingFolder = working.str();
         run.environment["SDL_VIDEODRIVER"] = "offscreen";
+        run.environment["LSAN_OPTIONS"] = leakOptions_;
         EXPECT_EQ(fixtures::RunChild(run).exitCode, c.exitCode) << (c.arguments.empty() ? "" : c.arguments.back());
     }
 }
