@@ -81,7 +81,6 @@ bool OpenEngine() {
     std::string title;
     port::os::GetWantedWindow(&width, &height, &title);
     render::InstallMeshRenderer();
-    port::os::SetPrintScreenHandler(&RequestScreenshot);
     DisplayState& state = Display();
     if (state.window) return true;
 
@@ -97,6 +96,7 @@ bool OpenEngine() {
         return false;
     }
     state.videoStarted = true;
+    port::os::SetPrintScreenHandler(&RequestScreenshot);
     return true;
 }
 
