@@ -2,6 +2,7 @@
 
 #include "gfx/light.h"
 #include "gfx/world.h"
+#include "render/mesh_gpu.h"
 #include "render/program.h"
 #include "render/scene_hooks.h"
 #include "tests/render/mesh_scene.h"
@@ -165,6 +166,32 @@ TEST(MeshDraw, LightsChangeThePicture) {
         gfx::DestroyFrame(lightFrame);
         gfx::DestroyGeometry(quad);
     }
+}
+
+bool g_shadowsDrawn = false;
+bool ShadowsDrawn() { return g_shadowsDrawn; }
+
+TEST(MeshDraw, AShadowModelGivesWayToTheModernPipelinesShadows) {
+    REQUIRE_MESH_RENDERER();
+    render::SceneHooks hooks;
+    hooks.modernDrawing = &ShadowsDrawn;
+    hooks.shadowsOn = &ShadowsDrawn;
+    render::SetSceneHooks(hooks);
+    gfx::Geometry* shadow = FacingQuad(gfx::kGeometryPrelit);
+    Placed placed(shadow, {0, 0, 5});
+    gfx::Clump* clump = gfx::CreateClump();
+    gfx::AddAtomic(clump, placed.atomic);
+    render::MarkShadowModel(clump);
+    for (bool modernShadows : {true, false}) {
+        Scene scene;
+        g_shadowsDrawn = modernShadows;
+        placed.Render();
+        EXPECT_EQ(ReadPixel(32, 24).r, modernShadows ? 0 : 255) << "modern shadows " << modernShadows;
+    }
+    clump->atomics.clear();
+    gfx::DestroyClump(clump);
+    gfx::DestroyGeometry(shadow);
+    render::SetSceneHooks({});
 }
 
 }  // namespace

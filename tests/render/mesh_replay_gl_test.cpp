@@ -100,4 +100,47 @@ TEST(MeshReplay, FiveHundredCopiesTakeFewCallsAndDrawTheSamePicture) {
     gfx::DestroyGeometry(tile);
 }
 
+TEST(MeshReplay, DepthPassesDrawOnlyOpaqueDepthWritingMeshes) {
+    REQUIRE_MESH_RENDERER();
+    struct Case {
+        const char* name;
+        uint8_t materialAlpha;
+        bool zWrite;
+        int passKind;
+        bool drawn;
+    } cases[] = {
+        {"opaque, depth pass", 255, true, 1, true},
+        {"opaque, shadow pass", 255, true, 2, true},
+        {"translucent material", 200, true, 1, false},
+        {"no depth writes", 255, false, 1, false},
+        {"translucent, scene pass", 200, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        const gfx::RGBA red = {255, 0, 0, 255};
+        gfx::ClearCamera(scene.camera, &red, gfx::kClearImage);
+        gfx::Geometry* tile = Tile();
+        tile->flags |= gfx::kGeometryModulate;
+        tile->materials[0]->colour.a = c.materialAlpha;
+        std::vector<render::MeshCommand> commands;
+        {
+            Placed placed(tile, {0, 0, 1});
+            render::CurrentRenderState().zWrite = c.zWrite;
+            render::BeginMeshRecording();
+            placed.Render();
+            commands = render::EndMeshRecording();
+        }
+        int counts[4];
+        render::DrawCounts(counts);
+        render::ReplayMeshCommands(commands, c.passKind);
+        render::DrawCounts(counts);
+        EXPECT_EQ(counts[c.passKind], c.drawn ? 1 : 0) << c.name;
+        // Depth programs write a still motion vector (0, 0, 0, 1).
+        if (c.passKind != 0) {
+            EXPECT_EQ(ReadPixel(32, 24).r, c.drawn ? 0 : 255) << c.name;
+        }
+        gfx::DestroyGeometry(tile);
+    }
+}
+
 }  // namespace
