@@ -194,4 +194,42 @@ TEST(MeshDraw, AShadowModelGivesWayToTheModernPipelinesShadows) {
     render::SetSceneHooks({});
 }
 
+TEST(MeshDraw, AGeometryMarkedChangedIsBuiltAgain) {
+    REQUIRE_MESH_RENDERER();
+    Scene scene;
+    gfx::Geometry* quad = FacingQuad(gfx::kGeometryPrelit);
+    Placed placed(quad, {0, 0, 5});
+    placed.Render();
+    quad->prelight.assign(4, gfx::RGBA{0, 255, 0, 255});
+    placed.Render();
+    EXPECT_TRUE(Near(ReadPixel(32, 24), {255, 255, 255, 255})) << "built once: " << ReadPixel(32, 24);
+    render::MarkGeometryChanged(quad);
+    placed.Render();
+    EXPECT_TRUE(Near(ReadPixel(32, 24), {0, 255, 0, 255})) << ReadPixel(32, 24);
+    gfx::DestroyGeometry(quad);
+}
+
+int g_modernStarts = 0, g_modernFinishes = 0;
+bool StartModern(gfx::Camera*, const float*) { return ++g_modernStarts > 1; }
+void FinishModern(gfx::Camera*) { ++g_modernFinishes; }
+
+TEST(MeshDraw, AScene3DTargetsTheCameraUnlessTheModernPipelineStarts) {
+    REQUIRE_MESH_RENDERER();
+    render::SceneHooks hooks;
+    hooks.startModern = &StartModern;
+    hooks.finishModern = &FinishModern;
+    render::SetSceneHooks(hooks);
+    Scene scene;
+    const float clear[4] = {0, 0, 0, 1};
+    for (int frame = 0; frame < 2; ++frame) {
+        render::SetRenderTarget(nullptr);
+        render::BeginScene3D(scene.camera, clear);
+        EXPECT_EQ(render::CurrentRenderTarget() != nullptr, frame == 0) << "frame " << frame;
+        render::EndScene3D(scene.camera);
+    }
+    EXPECT_EQ(g_modernStarts, 2);
+    EXPECT_EQ(g_modernFinishes, 1) << "finished only when it started";
+    render::SetSceneHooks({});
+}
+
 }  // namespace
