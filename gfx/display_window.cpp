@@ -83,6 +83,10 @@ bool OpenEngine() {
     render::InstallMeshRenderer();
     DisplayState& state = Display();
     if (state.window) return true;
+    if (width <= 0 || height <= 0) {
+        PortLog("RW: the wanted window size %dx%d is empty", width, height);
+        return false;
+    }
 
     // The OS component starts SDL's video when it lives; the display holds
     // its own start so that it also runs without one, and gives it back at
