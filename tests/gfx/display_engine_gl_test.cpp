@@ -133,10 +133,16 @@ TEST(DisplayEngine, WindowTakesTheOsComponentsWantedSizeAndTitleAndIsAttached) {
     void* out = nullptr;
     ASSERT_GE(Ve_CreateInstance(kClassWinOs, kIidWin32, &out), 0);
     IVeWin32* win32 = static_cast<IVeWin32*>(out);
-    ASSERT_EQ(win32->SetSize(800, 600), kVeOk);
     ASSERT_EQ(win32->SetTitle("Corvus under test"), kVeOk);
     ASSERT_EQ(win32->Init(0, 0, 0), kVeOk);
 
+    LogLines log;
+    ASSERT_EQ(win32->SetSize(0, 600), kVeOk);
+    EXPECT_FALSE(gfx::OpenEngine());
+    EXPECT_TRUE(log.Has("RW: the wanted window size 0x600 is empty")) << log.All();
+    EXPECT_EQ(gfx::EngineWindow(), nullptr);
+
+    ASSERT_EQ(win32->SetSize(800, 600), kVeOk);
     ASSERT_TRUE(gfx::OpenEngine());
     KeepLoadedLibraries();
     SDL_Window* window = gfx::EngineWindow();
