@@ -147,8 +147,8 @@ WriterList& Writers() {
 
 void WritePngInBackground(std::string path, std::string name, int width, int height, std::vector<uint8_t> rgba) {
     if (width < 1 || height < 1 || rgba.size() != size_t(width) * size_t(height) * 4) {
-        PortLog("%s: cannot write the screenshot (a %dx%d picture of %zu bytes)", name.c_str(), width, height,
-                rgba.size());
+        PortLog("%s: cannot write the screenshot (the pixels do not make a %dx%d picture)", name.c_str(), width,
+                height);
         return;
     }
     Writers().Start(std::move(path), std::move(name), width, height, std::move(rgba));

@@ -229,8 +229,9 @@ bool ViewScene::Load(const ViewOptions& options, int width, int height) {
     camera_->fogDistance = distance_ - radius_;
     gfx::AddCamera(world_, camera_);
     AddLights(options.light);
-    PortLog("view: %s, centre %.2f %.2f %.2f, radius %.2f, %zu clumps, %zu lights", options.file.c_str(),
-            double(centre_.x), double(centre_.y), double(centre_.z), double(radius_), clumps_.size(), lights_.size());
+    PortLog("view: %s, centre %.2f %.2f %.2f, radius %.2f, %d clumps, %d lights", options.file.c_str(),
+            double(centre_.x), double(centre_.y), double(centre_.z), double(radius_), int(clumps_.size()),
+            int(lights_.size()));
     return true;
 }
 

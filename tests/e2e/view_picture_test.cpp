@@ -137,6 +137,14 @@ protected:
         run.timeoutSeconds = 120;
         const fixtures::ChildResult result = fixtures::RunChild(run);
         const std::string log = fixtures::ReadFile(working.path() / "corvus_port.log");
+#ifdef _WIN32
+        // The Windows build's tests run under wine without a display, where
+        // there is no OpenGL to draw with.
+        if (log.find("RW: SDL_CreateWindow failed") != std::string::npos) {
+            openGlMissing_ = true;
+            return {};
+        }
+#endif
         EXPECT_EQ(result.exitCode, 0) << log;
         EXPECT_NE(log.find("screenshot.bmp saved (frame 3)"), std::string::npos) << log;
 
@@ -160,13 +168,16 @@ protected:
 
     static TempFolder* folder_;
     static std::string leakOptions_;
+    static bool openGlMissing_;
 };
 
 TempFolder* ViewPictureTest::folder_ = nullptr;
 std::string ViewPictureTest::leakOptions_;
+bool ViewPictureTest::openGlMissing_ = false;
 
 TEST_F(ViewPictureTest, ClumpFillsTheMiddleAndLightsFogAndFxaaChangeThePicture) {
     const Picture plain = Show("cube.dff", {"--light", "none"});
+    if (openGlMissing_) GTEST_SKIP() << "no OpenGL to draw with";
     ASSERT_EQ(plain.width, 640);
     ASSERT_EQ(plain.height, 480);
     const double coverage = Coverage(plain);
@@ -193,6 +204,7 @@ TEST_F(ViewPictureTest, ClumpFillsTheMiddleAndLightsFogAndFxaaChangeThePicture) 
 
 TEST_F(ViewPictureTest, WorldLandscapeShowsInTheMiddle) {
     const Picture world = Show("land.bsp", {});
+    if (openGlMissing_) GTEST_SKIP() << "no OpenGL to draw with";
     // A flat square seen from above and afar within its bounding sphere.
     EXPECT_GT(Coverage(world), 0.08);
     EXPECT_LT(Coverage(world), 0.6);
