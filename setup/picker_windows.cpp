@@ -69,7 +69,8 @@ std::optional<fs::path> RunDialog(const std::string& title, FILEOPENDIALOGOPTION
     if (FAILED(dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | mode))) return std::nullopt;
     dialog->SetTitle(Wide(title).c_str());
 
-    // The spec array points into the wide strings, which live as long.
+    // The filter records point into the wide strings; the reserve keeps
+    // those in place while the records are made.
     std::vector<std::wstring> texts;
     texts.reserve(filters.size() * 2);
     std::vector<COMDLG_FILTERSPEC> specs;
@@ -81,8 +82,8 @@ std::optional<fs::path> RunDialog(const std::string& title, FILEOPENDIALOGOPTION
     if (!specs.empty() && FAILED(dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data())))
         return std::nullopt;
 
-    // Cancelling answers HRESULT_FROM_WIN32(ERROR_CANCELLED), as does any
-    // other failure: no path either way.
+    // Cancelling answers HRESULT_FROM_WIN32(ERROR_CANCELLED); like any
+    // failure it means no path.
     if (FAILED(dialog->Show(GetActiveWindow()))) return std::nullopt;
     IShellItem* rawItem = nullptr;
     if (FAILED(dialog->GetResult(&rawItem))) return std::nullopt;
