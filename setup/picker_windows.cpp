@@ -73,13 +73,13 @@ std::optional<fs::path> RunDialog(const std::string& title, FILEOPENDIALOGOPTION
     // those in place while the records are made.
     std::vector<std::wstring> texts;
     texts.reserve(filters.size() * 2);
-    std::vector<COMDLG_FILTERSPEC> specs;
+    std::vector<COMDLG_FILTERSPEC> records;
     for (const FileFilter& filter : filters) {
         texts.push_back(Wide(filter.name));
         texts.push_back(Wide(filter.patterns));
-        specs.push_back({texts[texts.size() - 2].c_str(), texts.back().c_str()});
+        records.push_back({texts[texts.size() - 2].c_str(), texts.back().c_str()});
     }
-    if (!specs.empty() && FAILED(dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data())))
+    if (!records.empty() && FAILED(dialog->SetFileTypes(static_cast<UINT>(records.size()), records.data())))
         return std::nullopt;
 
     // Cancelling answers HRESULT_FROM_WIN32(ERROR_CANCELLED); like any
