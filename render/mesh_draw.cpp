@@ -25,29 +25,22 @@ namespace {
 constexpr int kNormalMapUnit = 10;
 constexpr int kSpecularMapUnit = 11;
 
-const float* PackValues(const PackMaterial& pack, Uniform uniform) {
-    switch (uniform) {
-    case Uniform::Sway: return pack.sway;
-    case Uniform::NormalMode: return pack.normalMode;
-    case Uniform::NormalParams: return pack.normalParams;
-    case Uniform::NormalCenter: return pack.normalCenter;
-    case Uniform::Wrap: return pack.wrap;
-    case Uniform::DiffuseMin: return pack.diffuseMin;
-    case Uniform::FaceFix: return pack.faceFix;
-    case Uniform::Maps: return pack.maps;
-    case Uniform::Pbr: return pack.pbr;
-    default: return nullptr;
-    }
-}
-
+// The pack material values and the uniforms they go to.
 struct PackField {
     Uniform uniform;
+    float (PackMaterial::*values)[4];
     int components;
 };
 constexpr PackField kPackFields[] = {
-    {Uniform::Sway, 1},   {Uniform::NormalMode, 1}, {Uniform::NormalParams, 4}, {Uniform::NormalCenter, 3},
-    {Uniform::Wrap, 1},   {Uniform::DiffuseMin, 1}, {Uniform::FaceFix, 1},      {Uniform::Maps, 2},
-    {Uniform::Pbr, 4},
+    {Uniform::Sway, &PackMaterial::sway, 1},
+    {Uniform::NormalMode, &PackMaterial::normalMode, 1},
+    {Uniform::NormalParams, &PackMaterial::normalParams, 4},
+    {Uniform::NormalCenter, &PackMaterial::normalCenter, 3},
+    {Uniform::Wrap, &PackMaterial::wrap, 1},
+    {Uniform::DiffuseMin, &PackMaterial::diffuseMin, 1},
+    {Uniform::FaceFix, &PackMaterial::faceFix, 1},
+    {Uniform::Maps, &PackMaterial::maps, 2},
+    {Uniform::Pbr, &PackMaterial::pbr, 4},
 };
 
 bool IsDepthPass(PassKind kind) { return kind == PassKind::Depth || kind == PassKind::Shadow; }
@@ -61,7 +54,7 @@ void SendCamera(Program* program) {
 
 void SendPack(Program* program, const DrawParams& params, const float world[16]) {
     const PackMaterial& pack = *params.pack;
-    for (const PackField& field : kPackFields) SetUniform(program, field.uniform, field.components, PackValues(pack, field.uniform));
+    for (const PackField& field : kPackFields) SetUniform(program, field.uniform, field.components, pack.*field.values);
     SetUniform1(program, Uniform::Category, float(params.category));
     const gfx::Sphere& s = params.bounds;
     const float bounds[4] = {s.center.x, s.center.y, s.center.z, pack.boundsFromObject ? s.radius : 0.0f};

@@ -94,6 +94,39 @@ const render::PackMaterial* AoPack(const gfx::Material*) {
     return &pack;
 }
 
+// A pack material whose program shows u_sway in red and u_bounds.w in green.
+const render::PackMaterial* SwayPack(const gfx::Material*) {
+    static render::PackMaterial pack = [] {
+        render::PackMaterial made;
+        made.program = render::MakeMeshProgram(nullptr,
+                                               "uniform float u_sway;\nuniform vec4 u_bounds;\n"
+                                               "void main() { fragColor = vec4(u_sway, u_bounds.w / 4.0, 0.0, 1.0); }\n",
+                                               "sway test");
+        made.sway[0] = 0.5f;
+        made.boundsFromObject = true;
+        return made;
+    }();
+    return &pack;
+}
+
+TEST(MeshDraw, PackMaterialValuesReachTheirUniforms) {
+    REQUIRE_MESH_RENDERER();
+    render::SceneHooks hooks;
+    hooks.packMaterial = &SwayPack;
+    render::SetSceneHooks(hooks);
+    ASSERT_NE(SwayPack(nullptr)->program, nullptr);
+    Scene scene;
+    gfx::Geometry* quad = FacingQuad(gfx::kGeometryPrelit);
+    {
+        Placed placed(quad, {0, 0, 5});
+        placed.Render();
+    }
+    gfx::DestroyGeometry(quad);
+    // The quad's sphere: radius 2.83 (its corners), / 4 in green.
+    EXPECT_TRUE(NearRgb(ReadPixel(32, 24), {128, 180, 0, 0})) << ReadPixel(32, 24);
+    render::SetSceneHooks({});
+}
+
 TEST(MeshDraw, OnePrelightAlphaOf254MakesTheMeshBlendedWithoutAmbientOcclusion) {
     REQUIRE_MESH_RENDERER();
     render::SceneHooks hooks;
