@@ -31,7 +31,9 @@ bool DiagnosticsOn() {
 }
 
 bool IsLandscapeChunk(const gfx::Atomic* atomic) {
-    if (!atomic->world) return false;
+    // Chunk atomics hang on the world's own frame; a clump's never do, which
+    // spares the walk over a finely cut landscape's chunks.
+    if (!atomic->world || atomic->object.frame != atomic->world->frame) return false;
     for (const gfx::DrawChunk& chunk : atomic->world->chunks)
         if (chunk.atomic == atomic) return true;
     return false;
