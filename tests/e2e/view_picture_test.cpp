@@ -2,12 +2,14 @@
 // a clump and a world written by the stream fixtures are shown for three
 // frames with a screenshot each frame, and the last picture is checked: how
 // much of it the model covers, the colour at the centre, and that lights,
-// fog and FXAA change it as they should. Also its command-line failures.
+// fog and FXAA change it as they should; once also in a real X window under
+// xvfb-run, which must show the same picture. Also its command-line failures.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,7 +123,9 @@ protected:
 
     // Runs corvus_view for three frames in a fresh working folder and reads
     // the last frame's screenshot.
-    static Picture Show(const std::string& file, std::vector<std::string> options, const char* antiAliasing = "off") {
+    // With a virtual X server, corvus_view opens a real window under xvfb-run.
+    static Picture Show(const std::string& file, std::vector<std::string> options, const char* antiAliasing = "off",
+                        const std::string& xvfbRun = {}) {
         TempFolder working;
         fixtures::ChildRun run;
         run.program = CORVUS_VIEW_PROGRAM;
@@ -129,11 +133,20 @@ protected:
         run.arguments.insert(run.arguments.end(), options.begin(), options.end());
         run.workingFolder = working.str();
         run.environment["SDL_VIDEODRIVER"] = "offscreen";
+        if (!xvfbRun.empty()) {
+            run.arguments.insert(run.arguments.begin(), {"-a", run.program});
+            run.program = xvfbRun;
+            run.environment["SDL_VIDEODRIVER"] = std::nullopt;
+        }
         run.environment["CORVUS_SCREENSHOT"] = "1";
         run.environment["CORVUS_SCREENSHOT_SERIES"] = std::nullopt;
         run.environment["CORVUS_AA"] = antiAliasing;
         run.environment["CORVUS_HANG_DUMP"] = std::nullopt;
         run.environment["LSAN_OPTIONS"] = leakOptions_;
+        // SDL's X11 side leaves records in libraries it loads and unloads
+        // again, which the leak checker cannot name or suppress; the
+        // offscreen runs check corvus_view's own leaks.
+        if (!xvfbRun.empty()) run.environment["LSAN_OPTIONS"] = leakOptions_ + ":detect_leaks=0";
         run.timeoutSeconds = 120;
         const fixtures::ChildResult result = fixtures::RunChild(run);
         const std::string log = fixtures::ReadFile(working.path() / "corvus_port.log");
@@ -201,6 +214,19 @@ TEST_F(ViewPictureTest, ClumpFillsTheMiddleAndLightsFogAndFxaaChangeThePicture) 
     EXPECT_GT(IntermediatePixels(smoothed, kPrelight), IntermediatePixels(plain, kPrelight) + 100);
     EXPECT_TRUE(Near(smoothed.At(320, 240), kPrelight, 3));
 }
+
+#ifndef _WIN32
+TEST_F(ViewPictureTest, ARealWindowShowsWhatTheOffscreenDriverShows) {
+    const char* xvfbRun = "/usr/bin/xvfb-run";
+    if (!std::filesystem::exists(xvfbRun)) GTEST_SKIP() << "xvfb-run is not installed";
+    const Picture offscreen = Show("cube.dff", {"--light", "directional"});
+    const Picture windowed = Show("cube.dff", {"--light", "directional"}, "off", xvfbRun);
+    ASSERT_EQ(windowed.width, offscreen.width);
+    ASSERT_EQ(windowed.height, offscreen.height);
+    EXPECT_LT(MeanDifference(offscreen, windowed), 1.0);
+    EXPECT_TRUE(Near(windowed.At(2, 2), kBackground, 3));
+}
+#endif
 
 TEST_F(ViewPictureTest, WorldLandscapeShowsInTheMiddle) {
     const Picture world = Show("land.bsp", {});
