@@ -10,19 +10,12 @@
 
 #include "platform/image_side_tables.h"
 #include "tests/framework/log_capture.h"
+#include "tests/fixtures/environment.h"
 
 namespace {
 
 namespace scale = gfx::screen_scale;
 
-void SetVariable(const char* name, const char* value) {
-#ifdef _WIN32
-    _putenv_s(name, value ? value : "");
-#else
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-#endif
-}
 
 constexpr const char* kVariables[] = {"CORVUS_MENU_NOSCALE", "CORVUS_MENU_NOSTRETCH", "CORVUS_MENU_STRETCH",
                                       "CORVUS_HUD_SCALE"};
@@ -30,7 +23,7 @@ constexpr const char* kVariables[] = {"CORVUS_MENU_NOSCALE", "CORVUS_MENU_NOSTRE
 class ScreenScaleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : kVariables) SetVariable(name, nullptr);
+        for (const char* name : kVariables) fixtures::SetVariable(name, nullptr);
         scale::ResetScreenScale();
     }
     void TearDown() override { SetUp(); }
@@ -126,7 +119,7 @@ TEST_F(ScreenScaleTest, SetupRegistersTheMenuImageTransformLogsAndKeepsTheScale)
     int image = 0;  // only its identity matters to the side tables
     const auto* menuImage = reinterpret_cast<const IPortImage*>(&image);
 
-    SetVariable("CORVUS_MENU_NOSTRETCH", "1");
+    fixtures::SetVariable("CORVUS_MENU_NOSTRETCH", "1");
     gfx::SetupMenuScale(&image, 1600, 900);
     EXPECT_FALSE(gfx::MenusStretched());
     EXPECT_EQ(log.Count("Menus: 1600x900 screen, menu scale 1.875 x 1.875"), 1);
@@ -143,7 +136,7 @@ TEST_F(ScreenScaleTest, SetupRegistersTheMenuImageTransformLogsAndKeepsTheScale)
 
     // The stretch choice was read once: unsetting the variable changes
     // nothing until the state is reset.
-    SetVariable("CORVUS_MENU_NOSTRETCH", nullptr);
+    fixtures::SetVariable("CORVUS_MENU_NOSTRETCH", nullptr);
     EXPECT_FALSE(gfx::MenusStretched());
     scale::ResetScreenScale();
     gfx::SetupMenuScale(&image, 1600, 900);
@@ -152,7 +145,7 @@ TEST_F(ScreenScaleTest, SetupRegistersTheMenuImageTransformLogsAndKeepsTheScale)
     EXPECT_FLOAT_EQ(port::images::DisplayTransformOf(menuImage)->scaleX, 2.5f);
 
     // Unscaled, the transform entry goes away (scales of 1 and 1).
-    SetVariable("CORVUS_MENU_NOSCALE", "1");
+    fixtures::SetVariable("CORVUS_MENU_NOSCALE", "1");
     gfx::SetupMenuScale(&image, 1600, 900);
     EXPECT_FALSE(port::images::DisplayTransformOf(menuImage));
     port::images::ForgetImage(menuImage);
@@ -170,9 +163,9 @@ TEST_F(ScreenScaleTest, BoundsStayAsGivenBeforeSetupAndForAnEmptyScreen) {
 }
 
 TEST_F(ScreenScaleTest, HudSettingIsReadOnce) {
-    SetVariable("CORVUS_HUD_SCALE", "3");
+    fixtures::SetVariable("CORVUS_HUD_SCALE", "3");
     EXPECT_FLOAT_EQ(gfx::HudScale(720), 3);
-    SetVariable("CORVUS_HUD_SCALE", nullptr);
+    fixtures::SetVariable("CORVUS_HUD_SCALE", nullptr);
     EXPECT_FLOAT_EQ(gfx::HudScale(720), 3);
     scale::ResetScreenScale();
     EXPECT_FLOAT_EQ(gfx::HudScale(1440), 2);

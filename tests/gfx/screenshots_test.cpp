@@ -16,6 +16,7 @@
 
 #include "startup/log.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/environment.h"
 
 // The decoder, private to this file, as the referee of the PNG writer.
 #if defined(__GNUC__)
@@ -37,14 +38,6 @@ namespace {
 
 namespace shots = gfx::screenshots;
 
-void SetVariable(const char* name, const char* value) {
-#ifdef _WIN32
-    _putenv_s(name, value ? value : "");
-#else
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-#endif
-}
 
 // Log lines come from the writer threads too.
 class ThreadSafeLog {
@@ -84,8 +77,8 @@ void Gradient(int width, int height, uint8_t* out) {
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetVariable("CORVUS_SCREENSHOT", nullptr);
-        SetVariable("CORVUS_SCREENSHOT_SERIES", nullptr);
+        fixtures::SetVariable("CORVUS_SCREENSHOT", nullptr);
+        fixtures::SetVariable("CORVUS_SCREENSHOT_SERIES", nullptr);
         shots::ResetScreenshotState();
     }
     void TearDown() override {
@@ -178,8 +171,8 @@ TEST_F(ScreenshotTest, PngThatCannotBeWrittenIsLoggedAsSuch) {
 }
 
 TEST_F(ScreenshotTest, PeriodicBmpEveryNthFrameNumberedInASeries) {
-    SetVariable("CORVUS_SCREENSHOT", "2");
-    SetVariable("CORVUS_SCREENSHOT_SERIES", "1");
+    fixtures::SetVariable("CORVUS_SCREENSHOT", "2");
+    fixtures::SetVariable("CORVUS_SCREENSHOT_SERIES", "1");
     ThreadSafeLog log;
     for (int frame = 1; frame <= 5; ++frame) shots::TakeScreenshotsFrom(8, 6, Gradient);
 
@@ -205,10 +198,10 @@ TEST_F(ScreenshotTest, PeriodicBmpEveryNthFrameNumberedInASeries) {
 }
 
 TEST_F(ScreenshotTest, PeriodicIntervalIsReadOnceAndNonPositiveMeansOff) {
-    SetVariable("CORVUS_SCREENSHOT", "0");
+    fixtures::SetVariable("CORVUS_SCREENSHOT", "0");
     shots::TakeScreenshotsFrom(4, 4, Gradient);
     // Read once: a later change does not count until the state is reset.
-    SetVariable("CORVUS_SCREENSHOT", "1");
+    fixtures::SetVariable("CORVUS_SCREENSHOT", "1");
     shots::TakeScreenshotsFrom(4, 4, Gradient);
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "screenshot.bmp"));
     shots::ResetScreenshotState();

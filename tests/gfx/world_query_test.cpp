@@ -23,6 +23,7 @@
 #include "startup/log.h"
 #include "tests/fixtures/rw_streams.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/environment.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ public:
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new InterpolationEnvironment);
 
-void SetVariable(const char* name, const char* value) {
-#ifdef _WIN32
-    _putenv_s(name, value ? value : "");
-#else
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-#endif
-}
 
 template <class T>
 T* ReadFrom(const fixtures::TempFolder& folder, const std::string& bytes, uint32_t type,
@@ -281,7 +274,7 @@ std::vector<gfx::Frame*> MovedFrames(std::initializer_list<Move> moves) {
 }
 
 TEST(FrameInterpolation, BlendsMovesButNotJumps) {
-    SetVariable("CORVUS_NOINTERP", nullptr);
+    fixtures::SetVariable("CORVUS_NOINTERP", nullptr);
     ASSERT_TRUE(gfx::FrameInterpolationOn());
     const std::vector<gfx::Frame*> frames =
         MovedFrames({{{0, 0, 0}, {10, 0, 0}}, {{0, 0, 0}, {300, 0, 0}}, {{5, 5, 5}, {5, 5, 5}}});
@@ -307,18 +300,18 @@ TEST(FrameInterpolation, BlendsMovesButNotJumps) {
     EXPECT_FLOAT_EQ(gfx::GetFrameMatrix(moved)->pos.y, 7);
     EXPECT_FLOAT_EQ(gfx::GetFrameMatrix(moved)->pos.x, 5);
 
-    SetVariable("CORVUS_NOINTERP", "1");
+    fixtures::SetVariable("CORVUS_NOINTERP", "1");
     EXPECT_FALSE(gfx::FrameInterpolationOn());
     gfx::GetFrameMatrix(moved)->pos = {20, 0, 0};
     gfx::BeginFrameInterpolation(0.5f);
     EXPECT_FLOAT_EQ(gfx::GetFrameMatrix(moved)->pos.x, 20);
-    SetVariable("CORVUS_NOINTERP", nullptr);
+    fixtures::SetVariable("CORVUS_NOINTERP", nullptr);
     for (gfx::Frame* frame : {moved, jumped, still}) gfx::DestroyFrame(frame);
     gfx::RecordFrameStep();  // the chain no longer holds them
 }
 
 TEST(FrameInterpolation, TurnsKeepAxisLengthsAndSharpTurnsAreNotSwept) {
-    SetVariable("CORVUS_NOINTERP", nullptr);
+    fixtures::SetVariable("CORVUS_NOINTERP", nullptr);
     struct Case {
         float degrees;
         bool blended;

@@ -22,6 +22,7 @@
 #include "startup/log.h"
 #include "tests/fixtures/rw_streams.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/environment.h"
 
 namespace {
 
@@ -46,14 +47,7 @@ struct LogCapture {
     }
 };
 
-void SetChunksVariable(const char* value) {
-#ifdef _WIN32
-    _putenv_s("CORVUS_LAND_CHUNKS", value ? value : "");
-#else
-    if (value) setenv("CORVUS_LAND_CHUNKS", value, 1);
-    else unsetenv("CORVUS_LAND_CHUNKS");
-#endif
-}
+void SetChunksVariable(const char* value) { fixtures::SetVariable("CORVUS_LAND_CHUNKS", value); }
 
 gfx::Texture* FakeTextureReader(const char* name, const char* mask) {
     gfx::Texture* texture = gfx::CreateTexture(nullptr);

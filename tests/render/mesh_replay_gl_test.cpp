@@ -13,7 +13,7 @@ using meshtest::Scene;
 // Records every placed atomic once, then replays the recording as a scene
 // pass; returns the main-pass draw calls of the replay.
 int RecordAndReplay(std::vector<std::unique_ptr<Placed>>& placed, const char* noInstance) {
-    meshtest::SetEnv("CORVUS_NOINSTANCE", noInstance);
+    fixtures::SetVariable("CORVUS_NOINSTANCE", noInstance);
     render::BeginMeshRecording();
     for (auto& p : placed) p->Render();
     const std::vector<render::MeshCommand> commands = render::EndMeshRecording();
@@ -21,7 +21,7 @@ int RecordAndReplay(std::vector<std::unique_ptr<Placed>>& placed, const char* no
     render::DrawCounts(counts);
     render::ReplayMeshCommands(commands, 0);
     render::DrawCounts(counts);
-    meshtest::SetEnv("CORVUS_NOINSTANCE", nullptr);
+    fixtures::SetVariable("CORVUS_NOINSTANCE", nullptr);
     return counts[0];
 }
 

@@ -13,6 +13,7 @@
 #include "render/render_state.h"
 #include "tests/render/mesh_fixture.h"
 #include "tests/render/renderer_fixture.h"
+#include "tests/fixtures/environment.h"
 
 namespace meshtest {
 
@@ -92,13 +93,5 @@ inline gfx::Geometry* FacingQuad(uint32_t flags) {
     return quad;
 }
 
-inline void SetEnv(const char* name, const char* value) {
-#ifdef _WIN32
-    _putenv_s(name, value ? value : "");
-#else
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-#endif
-}
 
 }  // namespace meshtest

@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool kSettingsSet = (meshtest::SetEnv("CORVUS_AA", "MSAA4"), meshtest::SetEnv("CORVUS_GFX_DIAG", "1"), true);
+const bool kSettingsSet = (fixtures::SetVariable("CORVUS_AA", "MSAA4"), fixtures::SetVariable("CORVUS_GFX_DIAG", "1"), true);
 
 bool g_modernDrawing = false;
 bool ModernDrawing() { return g_modernDrawing; }
