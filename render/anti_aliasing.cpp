@@ -101,19 +101,9 @@ void ApplyFxaa(RenderTarget* target) {
     SetRenderTarget(target);
     UseProgram(program);
     ApplySampler(work->colour, 2, 3);
-    static GLint texel = -2;
-    static GLuint texelProgram = 0;
-    if (texelProgram != program->id) {
-        texel = gl.GetUniformLocation(program->id, "u_texel");
-        texelProgram = program->id;
-    }
-    if (texel >= 0) gl.Uniform2f(texel, 1.0f / float(target->width), 1.0f / float(target->height));
-    SetBlendCached(false, GL_ONE, GL_ZERO);
-    SetDepthCached(false, GL_LEQUAL, false);
-    SetCullCached(false);
-    BindVertexArrayCached(QuadVertexArray());
-    gl.DrawArrays(GL_TRIANGLES, 0, 6);
-    CountDraw();
+    const float texel[2] = {1.0f / float(target->width), 1.0f / float(target->height)};
+    SetProgramUniform(program, "u_texel", 2, texel);
+    DrawFullScreenQuad();
     MarkTargetDrawn();
     SetRenderTarget(previous);
     // Back to the sub-raster's rectangle the caller had (y from the top).

@@ -135,6 +135,15 @@ void CreateImmediateBuffers() {
 unsigned QuadVertexArray() { return g_buffers.quad; }
 unsigned EmptyVertexArray() { return g_buffers.empty; }
 
+void DrawFullScreenQuad() {
+    SetBlendCached(false, GL_ONE, GL_ZERO);
+    SetDepthCached(false, GL_LEQUAL, false);
+    SetCullCached(false);
+    BindVertexArrayCached(g_buffers.quad);
+    gl.DrawArrays(GL_TRIANGLES, 0, 6);
+    CountDraw();
+}
+
 void SetIm2DSize(int width, int height) {
     g_im2dWidth = width;
     g_im2dHeight = height;

@@ -26,5 +26,8 @@ void SetIm2DSize(int width, int height);
 // full-screen passes.
 unsigned QuadVertexArray();
 unsigned EmptyVertexArray();
+// Draws that quad with the program in use over the whole viewport, without
+// blending, depth or culling: the full-screen copies and filters.
+void DrawFullScreenQuad();
 
 }  // namespace render

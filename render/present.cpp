@@ -5,14 +5,11 @@
 #include <SDL.h>
 
 #include "gfx/raster.h"
-#include "render/gl_functions.h"
-#include "render/gl_state.h"
 #include "render/gl_texture.h"
 #include "render/immediate.h"
 #include "render/mesh_renderer.h"
 #include "render/program.h"
 #include "render/render_target.h"
-#include "render/renderer.h"
 #include "render/scene_hooks.h"
 #include "startup/log.h"
 
@@ -42,12 +39,7 @@ void PresentRaster(SDL_Window* window, gfx::Raster* raster,
         ResolveTarget(source);
         UseProgram(copy);
         ApplySampler(source->colour, 2, 3);
-        SetBlendCached(false, GL_ONE, GL_ZERO);
-        SetDepthCached(false, GL_LEQUAL, false);
-        SetCullCached(false);
-        BindVertexArrayCached(QuadVertexArray());
-        gl.DrawArrays(GL_TRIANGLES, 0, 6);
-        CountDraw();
+        DrawFullScreenQuad();
     }
     if (afterPresent) afterPresent(width, height);
     SDL_GL_SwapWindow(window);
