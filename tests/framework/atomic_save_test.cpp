@@ -9,7 +9,7 @@
 #include "platform/atomic_file.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/framework/framework_classes.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

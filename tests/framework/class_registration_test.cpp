@@ -11,7 +11,7 @@
 #include "framework/class_table.h"
 #include "framework/factory.h"
 #include "game/class_registration.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

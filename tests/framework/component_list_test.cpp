@@ -14,7 +14,7 @@
 #include "framework/ive_storage.h"
 #include "framework/registry.h"
 #include "platform/library.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "framework/memory.h"
 #include "framework/not_ported.h"
 #include "framework/registry.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/memory.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/framework/framework_classes.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

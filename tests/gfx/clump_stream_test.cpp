@@ -17,24 +17,11 @@
 #include "startup/log.h"
 #include "tests/fixtures/rw_streams.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
 using fixtures::RwClump;
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        SetPortLogObserver([](const char* line, void* self) { static_cast<LogCapture*>(self)->lines.push_back(line); },
-                           this);
-    }
-    ~LogCapture() { SetPortLogObserver(nullptr, nullptr); }
-    bool Has(const std::string& part) const {
-        for (const std::string& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
 
 int g_textureReads = 0;
 gfx::Texture* FakeTextureReader(const char* name, const char* mask) {

@@ -19,6 +19,7 @@
 #include "platform/os_component.h"
 #include "platform/os_interfaces.h"
 #include "startup/log.h"
+#include "tests/fixtures/log_capture.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -41,32 +42,10 @@ void KeepLoadedLibraries() {
 #endif
 }
 
-class LogLines {
-public:
-    LogLines() {
-        SetPortLogObserver([](const char* line, void* self) { static_cast<LogLines*>(self)->lines_.push_back(line); },
-                           this);
-    }
-    ~LogLines() { SetPortLogObserver(nullptr, nullptr); }
-    bool Has(const std::string& prefix) const {
-        for (const std::string& line : lines_)
-            if (line.rfind(prefix, 0) == 0) return true;
-        return false;
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : lines_) all += line + "\n";
-        return all;
-    }
-
-private:
-    std::vector<std::string> lines_;
-};
-
 bool VideoStillStarted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 TEST(DisplayEngine, OpensShowsAndClosesTheWindowWithoutAnOsComponent) {
-    LogLines log;
+    LogCapture log;
     ASSERT_TRUE(gfx::InitEngine());
     ASSERT_TRUE(gfx::AttachRandomPlugin());
     ASSERT_TRUE(gfx::AttachWorldPlugin());
@@ -75,7 +54,7 @@ TEST(DisplayEngine, OpensShowsAndClosesTheWindowWithoutAnOsComponent) {
 
     SDL_Window* window = gfx::EngineWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(log.Has("PortOS: window 640x480 \"The Corvus\"")) << log.All();
+    EXPECT_TRUE(log.CountStartingWith("PortOS: window 640x480 \"The Corvus\"") > 0) << log.All();
     EXPECT_STREQ(SDL_GetWindowTitle(window), "The Corvus");
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
@@ -87,7 +66,7 @@ TEST(DisplayEngine, OpensShowsAndClosesTheWindowWithoutAnOsComponent) {
     EXPECT_EQ(gfx::EngineWindow(), window);
 
     ASSERT_GT(gfx::NumVideoModes(), 0);
-    EXPECT_TRUE(log.Has("RW: desktop ")) << log.All();
+    EXPECT_TRUE(log.CountStartingWith("RW: desktop ") > 0) << log.All();
     EXPECT_FALSE(gfx::SetVideoMode(gfx::NumVideoModes()));
     EXPECT_FALSE(gfx::SetVideoMode(-1));
     ASSERT_TRUE(gfx::SetVideoMode(0));
@@ -96,7 +75,7 @@ TEST(DisplayEngine, OpensShowsAndClosesTheWindowWithoutAnOsComponent) {
     EXPECT_EQ(mode.height, 480);
     EXPECT_EQ(gfx::VideoModeInfo(gfx::NumVideoModes()).width, 0);
     ASSERT_TRUE(gfx::StartEngine());
-    EXPECT_TRUE(log.Has("RW: started, 640x480, ")) << log.All();
+    EXPECT_TRUE(log.CountStartingWith("RW: started, 640x480, ") > 0) << log.All();
 
     gfx::Raster* raster = gfx::CreateRaster(640, 480, 0, gfx::kRasterCamera);
     ASSERT_NE(raster, nullptr);
@@ -104,14 +83,14 @@ TEST(DisplayEngine, OpensShowsAndClosesTheWindowWithoutAnOsComponent) {
     gfx::MarkMenuFrame();
     gfx::ShowRaster(raster, false);
     gfx::ShowMenuRaster(raster, false);
-    EXPECT_TRUE(log.Has("Frame rate limits: game ")) << log.All();
+    EXPECT_TRUE(log.CountStartingWith("Frame rate limits: game ") > 0) << log.All();
     gfx::DestroyRaster(raster);
 
     // Exclusive full screen (the offscreen monitor takes any size), then
     // back: unknown values are a plain window of the mode's size.
     gfx::SetDisplayMode(2);
     EXPECT_EQ(gfx::GetDisplayMode(), 2);
-    EXPECT_TRUE(log.Has("RW: full screen ") || log.Has("RW: the monitor has no 640x480 mode")) << log.All();
+    EXPECT_TRUE(log.CountStartingWith("RW: full screen ") > 0 || log.CountStartingWith("RW: the monitor has no 640x480 mode") > 0) << log.All();
     gfx::SetDisplayMode(7);
     EXPECT_EQ(gfx::GetDisplayMode(), 0);
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
@@ -136,10 +115,10 @@ TEST(DisplayEngine, WindowTakesTheOsComponentsWantedSizeAndTitleAndIsAttached) {
     ASSERT_EQ(win32->SetTitle("Corvus under test"), kVeOk);
     ASSERT_EQ(win32->Init(0, 0, 0), kVeOk);
 
-    LogLines log;
+    LogCapture log;
     ASSERT_EQ(win32->SetSize(0, 600), kVeOk);
     EXPECT_FALSE(gfx::OpenEngine());
-    EXPECT_TRUE(log.Has("RW: the wanted window size 0x600 is empty")) << log.All();
+    EXPECT_TRUE(log.CountStartingWith("RW: the wanted window size 0x600 is empty") > 0) << log.All();
     EXPECT_EQ(gfx::EngineWindow(), nullptr);
 
     ASSERT_EQ(win32->SetSize(800, 600), kVeOk);
@@ -164,11 +143,11 @@ TEST(DisplayEngine, FailedStartLeavesNothingOpen) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     const std::string saved = driver ? driver : "";
     SDL_setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    LogLines log;
+    LogCapture log;
     const bool opened = gfx::OpenEngine();
     SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(log.Has("RW: SDL video could not start: ")) << log.All();
+    EXPECT_TRUE(log.CountStartingWith("RW: SDL video could not start: ") > 0) << log.All();
     EXPECT_EQ(gfx::EngineWindow(), nullptr);
     EXPECT_EQ(port::os::GetWindow(), nullptr);
     EXPECT_FALSE(VideoStillStarted());

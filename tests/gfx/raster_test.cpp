@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gfx/raster.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

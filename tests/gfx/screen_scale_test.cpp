@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/image_side_tables.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/environment.h"
 
 namespace {

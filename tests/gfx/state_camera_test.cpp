@@ -6,7 +6,7 @@
 #include "gfx/raster.h"
 #include "gfx/render_state.h"
 #include "render/render_state.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gfx/texture.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

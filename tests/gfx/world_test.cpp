@@ -23,29 +23,11 @@
 #include "tests/fixtures/rw_streams.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/environment.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
 using fixtures::RwWorld;
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        SetPortLogObserver([](const char* line, void* self) { static_cast<LogCapture*>(self)->lines.push_back(line); },
-                           this);
-    }
-    ~LogCapture() { SetPortLogObserver(nullptr, nullptr); }
-    bool Has(const std::string& part) const {
-        for (const std::string& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (const std::string& line : lines) n += line.find(part) != std::string::npos;
-        return n;
-    }
-};
 
 void SetChunksVariable(const char* value) { fixtures::SetVariable("CORVUS_LAND_CHUNKS", value); }
 
@@ -184,7 +166,7 @@ TEST_F(WorldTest, OneAtomicSectorWithoutPlanesAndTheWideLayout) {
     EXPECT_EQ(world->sectors[0].polygons.size(), 512u);
     EXPECT_EQ(world->sectors[0].polygons[511].vertex[2], want.sectors[0].polygons[511].v[2]);
     EXPECT_EQ(world->chunks.size(), 1u);
-    EXPECT_LE(log.Count("16-bit polygon layout untested"), 1);
+    EXPECT_LE(log.CountContaining("16-bit polygon layout untested"), 1);
     gfx::DestroyWorld(world);
 }
 

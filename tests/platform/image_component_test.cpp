@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/image_side_tables.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/platform/image_test_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "tests/fixtures/image_files.h"
 #include "tests/fixtures/sound_tools.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/platform/image_test_support.h"
 
 namespace {

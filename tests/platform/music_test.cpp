@@ -18,7 +18,7 @@
 #include "platform/music_player.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/wav_file.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/platform/audio_classes.h"
 
 namespace {

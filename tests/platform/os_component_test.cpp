@@ -22,7 +22,7 @@
 #include "platform/os_component.h"
 #include "platform/os_interfaces.h"
 #include "startup/data_folder.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

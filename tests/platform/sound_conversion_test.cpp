@@ -16,7 +16,7 @@
 #include "tests/fixtures/sound_tools.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/wav_file.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sound_wav.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/wav_file.h"
 
 namespace {

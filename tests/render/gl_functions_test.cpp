@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "render/mesh_build.h"
 #include "render/mesh_renderer.h"
 #include "tests/render/mesh_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(MeshBuild, BackToBackDuplicatesAreLeftOutWhateverTheirWindingOrVertices) {
 }
 
 TEST(MeshBuild, ATwoSidedLeafKeepsOneSideAsAListAndLogsOnce) {
-    meshtest::LogCatcher log("back-to-back duplicate");
+    LogCapture log;
     // A strip that walks the leaf's triangle and back again.
     gfx::Geometry* leaf = MakeGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 0}, gfx::kGeometryPositions, true);
     const MeshData data = BuildMeshData(*leaf, false);
@@ -59,8 +60,9 @@ TEST(MeshBuild, ATwoSidedLeafKeepsOneSideAsAListAndLogsOnce) {
     EXPECT_FALSE(data.parts[0].strip);
     EXPECT_EQ(data.parts[0].indexCount, 3u);
     EXPECT_EQ(data.duplicatesLeftOut, 1);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("render: 1 back-to-back duplicate triangles left out of a mesh (3 vertices)"),
+    const std::vector<std::string> lines = log.Containing("back-to-back duplicate");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("render: 1 back-to-back duplicate triangles left out of a mesh (3 vertices)"),
               std::string::npos);
     gfx::DestroyGeometry(leaf);
 
@@ -69,7 +71,7 @@ TEST(MeshBuild, ATwoSidedLeafKeepsOneSideAsAListAndLogsOnce) {
     const MeshData strip = BuildMeshData(*quad, false);
     EXPECT_TRUE(strip.parts[0].strip);
     EXPECT_EQ(strip.indices, (std::vector<uint16_t>{0, 1, 3, 2}));
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.Containing("back-to-back duplicate").size(), 1u);
     gfx::DestroyGeometry(quad);
 }
 

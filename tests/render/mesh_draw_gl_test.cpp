@@ -6,6 +6,7 @@
 #include "render/program.h"
 #include "render/scene_hooks.h"
 #include "tests/render/mesh_scene.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool NearRgb(Pixel a, Pixel b, int tolerance = 3) {
 
 TEST(MeshDraw, ATwoSidedLeafDrawsOnce) {
     REQUIRE_MESH_RENDERER();
-    meshtest::LogCatcher log("back-to-back duplicate");
+    LogCapture log;
     Scene scene;
     // The same white triangle in both windings, at half opacity: drawn
     // twice it would cover 75%.
@@ -35,7 +36,7 @@ TEST(MeshDraw, ATwoSidedLeafDrawsOnce) {
     }
     gfx::DestroyGeometry(leaf);
     EXPECT_TRUE(NearRgb(ReadPixel(32, 24), {128, 128, 128, 255})) << ReadPixel(32, 24);
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.Containing("back-to-back duplicate").size(), 1u);
 }
 
 TEST(MeshDraw, ALandscapeChunkWithoutNormalsFacesUpEvenOnItsUnderside) {

@@ -1,12 +1,9 @@
 #pragma once
-// Geometry made in code for the mesh drawing tests, and a log catcher.
+// Geometry made in code for the mesh drawing tests.
 
-#include <cstring>
-#include <string>
 #include <vector>
 
 #include "gfx/geometry.h"
-#include "startup/log.h"
 
 namespace meshtest {
 
@@ -26,21 +23,5 @@ inline gfx::Geometry* MakeGeometry(const std::vector<gfx::V3d>& positions, const
     geometry->meshList.meshes.push_back({0, uint32_t(indices.size()), geometry->materials[0]});
     return geometry;
 }
-
-// Collects the log lines that contain a text while it lives.
-class LogCatcher {
-public:
-    explicit LogCatcher(const char* containing) : needle_(containing) { SetPortLogObserver(&Observe, this); }
-    ~LogCatcher() { SetPortLogObserver(nullptr, nullptr); }
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    static void Observe(const char* line, void* context) {
-        auto* self = static_cast<LogCatcher*>(context);
-        if (std::strstr(line, self->needle_.c_str())) self->lines_.emplace_back(line);
-    }
-    std::string needle_;
-    std::vector<std::string> lines_;
-};
 
 }  // namespace meshtest

@@ -8,6 +8,7 @@
 #include "render/render_target.h"
 #include "render/scene_hooks.h"
 #include "tests/render/mesh_scene.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(MeshSettings, MultisamplingOfTheSharedCameraTargetsFollowsTheModernPipeline
     ASSERT_TRUE(kSettingsSet);
     REQUIRE_MESH_RENDERER();
     EXPECT_EQ(render::AntiAliasing(), 4) << "MSAA4 in capitals";
-    meshtest::LogCatcher log("MSAA on the screen");
+    LogCapture log;
     gfx::Raster* raster = gfx::CreateRaster(40, 30, 0, gfx::kRasterCamera);
     render::RenderTarget* target = gfx::GetRasterData(raster)->renderTarget;
     ASSERT_NE(target, nullptr);
@@ -40,15 +41,16 @@ TEST(MeshSettings, MultisamplingOfTheSharedCameraTargetsFollowsTheModernPipeline
     // The first target of the run logs its samples as well.
     const std::vector<std::string> expected = {"graphics: 0x MSAA on the screen (40x30)",
                                                "graphics: 4x MSAA on the screen (40x30)"};
-    ASSERT_GE(log.lines().size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(log.lines().end() - 2, log.lines().end()), expected);
+    const std::vector<std::string> lines = log.Containing("MSAA on the screen");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), expected);
     gfx::DestroyRaster(raster);
 }
 
 TEST(MeshSettings, DiagnosticsDescribeEachTextureOncePerRun) {
     ASSERT_TRUE(kSettingsSet);
     REQUIRE_MESH_RENDERER();
-    meshtest::LogCatcher log("diag:");
+    LogCapture log;
     meshtest::Scene scene;
     // A clear picture: every texel's alpha is 0.
     gfx::Raster* raster = gfx::CreateRaster(2, 2, 32, int(gfx::kRasterTexture) | int(gfx::kFormat8888));
@@ -74,7 +76,7 @@ TEST(MeshSettings, DiagnosticsDescribeEachTextureOncePerRun) {
         "diag: tex bark kind 0 flags 0xA verts 4 prelight 255 255 255 255 surf 1.00 1.00 lights -1 ambient 0.00 "
         "0.00 0.00 at -2 -2 5",
     };
-    EXPECT_EQ(log.lines(), expected);
+    EXPECT_EQ(log.Containing("diag:"), expected);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "render/immediate.h"
 #include "render/render_state.h"
 #include "render/shaders.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/render/renderer_fixture.h"
 
 namespace {

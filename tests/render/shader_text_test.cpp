@@ -5,7 +5,7 @@
 #include <string>
 
 #include "render/builtin_shaders.h"
-#include "tests/framework/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
