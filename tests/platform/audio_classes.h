@@ -1,34 +1,22 @@
 #pragma once
-// The sound and music tests' class table: the framework classes the music
-// list uses and the sound and music classes, registered without the game.
+// The sound and music tests' class table: the framework classes (the music
+// list uses them) and the sound and music classes, registered without the game.
 
 #include <cstdint>
 #include <iterator>
 
 #include "framework/class_table.h"
 #include "framework/factory.h"
-#include "framework/ive_hash.h"
-#include "framework/ive_property.h"
-#include "framework/ive_storage.h"
-#include "framework/ive_stream.h"
-#include "framework/ive_values.h"
 #include "framework/memory.h"
 #include "platform/music_classes.h"
 #include "platform/sound_classes.h"
+#include "tests/framework/framework_classes.h"
 
 namespace audio_testing {
 
 inline void RegisterAudioClasses() {
+    testing_framework::RegisterFrameworkClasses();
     static const ClassRecord kRecords[] = {
-        {kClassInt, "Int - Vesta", "Vesta.Int.5.1", "Vesta.Int", CreateIntValue, nullptr, kCategoryNone},
-        {kClassReal, "Hash - Real", "Vesta.Real.5.1", "Vesta.Real", CreateRealValue, nullptr, kCategoryNone},
-        {kClassString, "Hash - String", "Vesta.String.5.1", "Vesta.String", CreateStringValue, nullptr, kCategoryNone},
-        {kClassPointer, "Pointer Wrapper", "Vesta.Pointer", "Vesta.Pointer", CreatePointerValue, nullptr, kCategoryNone},
-        {kClassComHash, "COMHash - Vesta", "Vesta.COMHash.5.1", "Vesta.COMHash", CreateComHash, nullptr, kCategoryNone},
-        {kClassObjHash, "ObjHash - Vesta", "Vesta.ObjHash.5.1", "Vesta.ObjHash", CreateObjHash, nullptr, kCategoryNone},
-        {kClassMemoryStream, "MemoryStream - Vesta", "Vesta.MemoryStream.5.1", "Vesta.MemoryStream", CreateMemoryStream, nullptr, kCategoryNone},
-        {kClassStorage, "Vesta - File Storage", "Vesta.Storage.1", "Vesta.Storage", CreateStorage, nullptr, kCategoryNone},
-        {kClassProperty, "Vesta - Property-file handler", "Vesta.Prop.5.1", "Vesta.Prop", CreatePropertySheet, nullptr, kCategoryNone},
         {kClassMetaMusic, "MetaMusic", "Vesta.MetaMusic.5.1", "Vesta.MetaMusic", CreateMetaMusic, nullptr, kCategoryNone},
         {kClassStreamedMusic, "Win32StreamedMusic", "Vesta.Win32StreamedMusic.5.1", "Vesta.Win32StreamedMusic", CreateStreamedMusic, nullptr, kCategoryNone},
         {kClassRedbookAudio, "Vesta - Windows Red-book CD Audio", "Vesta.WindowsCDAudioRedbook.5.1", "Vesta.WindowsCDAudioRedbook", CreateRedbookAudio, nullptr, kCategoryNone},
