@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/time_reporter.h"
 #include "gfx/immediate.h"
 #include "gfx/render_state.h"
 #include "render/gl_functions.h"
@@ -131,32 +131,15 @@ void BM_RawGL(benchmark::State& state) {
 }
 BENCHMARK(BM_RawGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each benchmark's time per frame for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Ratio() const {
-        auto layer = seconds_.find("BM_LayerIm2D/min_time:2.000");
-        auto raw = seconds_.find("BM_RawGL/min_time:2.000");
-        if (layer == seconds_.end() || raw == seconds_.end() || raw->second <= 0) return 0;
-        return layer->second / raw->second;
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (double ratio = reporter.Ratio(); ratio > 0)
-        std::printf("immediate 2D: the layer takes %.2fx the raw loop's time per frame\n", ratio);
+    const double layer = reporter.Time("BM_LayerIm2D"), raw = reporter.Time("BM_RawGL");
+    if (layer > 0 && raw > 0)
+        std::printf("immediate 2D: the layer takes %.2fx the raw loop's time per frame\n", layer / raw);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,10 +8,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/time_reporter.h"
 #include "gfx/raster.h"
 #include "platform/image_copy.h"
 #include "platform/image_object.h"
@@ -62,32 +62,16 @@ void BM_ScaledCopyCached(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaledCopyCached)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each benchmark's time per copy for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Ratio() const {
-        auto uncached = seconds_.find("BM_ScaledCopyUncached/min_time:2.000");
-        auto cached = seconds_.find("BM_ScaledCopyCached/min_time:2.000");
-        if (uncached == seconds_.end() || cached == seconds_.end() || cached->second <= 0) return 0;
-        return uncached->second / cached->second;
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (double ratio = reporter.Ratio(); ratio > 0)
-        std::printf("scaled copy 640x480 to 1920x1080: uncached takes %.2fx the cached copy's time\n", ratio);
+    const double uncached = reporter.Time("BM_ScaledCopyUncached"), cached = reporter.Time("BM_ScaledCopyCached");
+    if (uncached > 0 && cached > 0)
+        std::printf("scaled copy 640x480 to 1920x1080: uncached takes %.2fx the cached copy's time\n",
+                    uncached / cached);
     benchmark::Shutdown();
     return 0;
 }

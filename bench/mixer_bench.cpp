@@ -11,12 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/time_reporter.h"
 #include "platform/mixer.h"
 
 namespace {
@@ -109,25 +109,13 @@ void BM_SumBuffers(benchmark::State& state) {
 BENCHMARK(BM_MixVoices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumBuffers)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's CPU time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred) seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimeReporter reporter(bench::TimeReporter::Clock::Processor);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double mix = reporter.seconds["BM_MixVoices"], sum = reporter.seconds["BM_SumBuffers"];
+    const double mix = reporter.Time("BM_MixVoices"), sum = reporter.Time("BM_SumBuffers");
     if (mix > 0 && sum > 0) {
         std::printf("mixing %d voices for %d s of audio: %.2f%% of one core; plain sum: %.2f%%; ratio %.2f\n", kVoices,
                     kSeconds, 100.0 * mix / 1000.0 / kSeconds, 100.0 * sum / 1000.0 / kSeconds, mix / sum);

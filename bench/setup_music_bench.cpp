@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/time_reporter.h"
 #include "setup/music.h"
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/cue_image.h"
@@ -122,30 +122,15 @@ void BM_Cp(benchmark::State& state) {
 BENCHMARK(BM_CopyMusic)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf(".bin: %.1f MB, of it music: %.1f MB\n", TheImage().binBytes / 1048576.0,
                 TheImage().musicBytes / 1048576.0);
-    RatioReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        for (const auto& [key, value] : reporter.seconds)
-            if (key.rfind(name, 0) == 0) return value;
-        return 0.0;
-    };
-    const double ours = time("BM_CopyMusic"), cp = time("BM_Cp");
+    const double ours = reporter.Time("BM_CopyMusic"), cp = reporter.Time("BM_Cp");
     if (ours > 0 && cp > 0) {
         // Bytes per second of each, so that the data track cp also copies
         // does not count for us.

@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/time_reporter.h"
 #include "setup/folder_disc.h"
 #include "setup/unpack.h"
 #include "tests/fixtures/child_process.h"
@@ -158,31 +158,16 @@ BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3
 BENCHMARK(BM_UnshieldExtract)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ReadVolumes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("installer archive: %.1f MB of files in %.1f MB of volumes\n", TheArchive().expandedBytes / 1048576.0,
                 TheArchive().volumeBytes / 1048576.0);
-    RatioReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        for (const auto& [key, value] : reporter.seconds)
-            if (key.rfind(name, 0) == 0) return value;
-        return 0.0;
-    };
-    const double ours = time("BM_Unpack"), unshield = time("BM_UnshieldExtract"), read = time("BM_ReadVolumes");
+    const double ours = reporter.Time("BM_Unpack"), unshield = reporter.Time("BM_UnshieldExtract"),
+                 read = reporter.Time("BM_ReadVolumes");
     if (ours > 0 && unshield > 0)
         std::printf("unpack throughput / unshield x: %.2f (above 1: faster than unshield)\n", unshield / ours);
     if (ours > 0 && read > 0)

@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/time_reporter.h"
 #include "gfx/intersect.h"
 #include "gfx/stream.h"
 #include "gfx/world.h"
@@ -137,27 +137,11 @@ void BM_BruteForce(benchmark::State& state) {
 }
 BENCHMARK(BM_BruteForce)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& prefix) const {
-        for (const auto& [name, time] : times_)
-            if (name.rfind(prefix, 0) == 0) return time;
-        return 0;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double read = reporter.Time("BM_ReadWorld"), plain = reporter.Time("BM_PlainRead");
     const double query = reporter.Time("BM_LineQueries"), brute = reporter.Time("BM_BruteForce");
