@@ -19,28 +19,10 @@
 #include "platform/os_component.h"
 #include "platform/os_interfaces.h"
 #include "startup/log.h"
+#include "tests/fixtures/loaded_libraries.h"
 #include "tests/fixtures/log_capture.h"
 
-#if defined(__linux__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
-
 namespace {
-
-// The OpenGL driver keeps its own allocations until the process ends; once
-// SDL unloads it they would look like leaks under the leak checker. Every
-// library loaded by now stays loaded instead.
-void KeepLoadedLibraries() {
-#if defined(__linux__)
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-#endif
-}
 
 bool VideoStillStarted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
@@ -50,7 +32,7 @@ TEST(DisplayEngine, OpensShowsAndClosesTheWindowWithoutAnOsComponent) {
     ASSERT_TRUE(gfx::AttachRandomPlugin());
     ASSERT_TRUE(gfx::AttachWorldPlugin());
     ASSERT_TRUE(gfx::OpenEngine()) << log.All();
-    KeepLoadedLibraries();
+    fixtures::KeepLoadedLibraries();
 
     SDL_Window* window = gfx::EngineWindow();
     ASSERT_NE(window, nullptr);
@@ -123,7 +105,7 @@ TEST(DisplayEngine, WindowTakesTheOsComponentsWantedSizeAndTitleAndIsAttached) {
 
     ASSERT_EQ(win32->SetSize(800, 600), kVeOk);
     ASSERT_TRUE(gfx::OpenEngine());
-    KeepLoadedLibraries();
+    fixtures::KeepLoadedLibraries();
     SDL_Window* window = gfx::EngineWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(port::os::GetWindow(), window);

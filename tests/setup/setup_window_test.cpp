@@ -6,12 +6,8 @@
 
 #include <SDL.h>
 
-#if defined(__linux__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
-
 #include "setup/window.h"
+#include "tests/fixtures/loaded_libraries.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/setup/game_copy_support.h"
 
@@ -24,20 +20,6 @@ void Drop(const fs::path& path) {
     event.type = SDL_DROPFILE;
     event.drop.file = SDL_strdup(path.string().c_str());
     SDL_PushEvent(&event);
-}
-
-// The OpenGL driver keeps its own allocations until the process ends; once
-// SDL unloads it they would look like leaks under the leak checker. Every
-// library loaded by now stays loaded instead.
-void KeepLoadedLibraries() {
-#if defined(__linux__)
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-#endif
 }
 
 // Frames until the window shows `page`; false when it never does.
@@ -59,7 +41,7 @@ TEST(SetupWindow, DroppedInstalledCopyRunsAnInstallToTheResultPage) {
     const setup::Status opened = window.Open();
     ASSERT_TRUE(opened.ok()) << opened.error();
     ASSERT_TRUE(window.Frame());
-    KeepLoadedLibraries();
+    fixtures::KeepLoadedLibraries();
     EXPECT_EQ(window.page(), setup::WindowPage::kStart);
     EXPECT_FALSE(window.completeness().complete());
 
