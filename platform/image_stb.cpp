@@ -59,14 +59,6 @@ void* BudgetRealloc(void* block, std::size_t size) {
 
 }  // namespace
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
 #define STBI_MALLOC(size) BudgetAlloc(size)
 #define STBI_REALLOC(block, size) BudgetRealloc(block, size)
 #define STBI_FREE(block) BudgetFree(block)
@@ -75,9 +67,6 @@ void* BudgetRealloc(void* block, std::size_t size) {
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace port::images {
 
