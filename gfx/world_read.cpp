@@ -37,6 +37,17 @@ T Take(const uint8_t*& cursor) {
     return value;
 }
 
+static_assert(sizeof(V3d) == 12 && sizeof(V2d) == 8 && sizeof(RGBA) == 4, "sector arrays are read as stored");
+
+// `count` packed records of `T` from the cursor into `out` (an empty sector
+// copies nothing: its vector has no storage to copy into).
+template <class T>
+void TakeArray(std::vector<T>& out, const uint8_t*& cursor, uint32_t count) {
+    out.resize(count);
+    if (count) std::memcpy(out.data(), cursor, count * sizeof(T));
+    cursor += count * sizeof(T);
+}
+
 V3d FaceNormal(V3d a, V3d b, V3d c) {
     const V3d n = Cross(Sub(b, a), Sub(c, a));
     const float length = std::sqrt(Dot(n, n));
@@ -85,9 +96,7 @@ bool ReadAtomicSector(ReadContext& context) {
         g_wideSectorLogged = true;
         PortLog("RW: BSP sector with more than 256 vertices: 16-bit polygon layout untested");
     }
-    sector.positions.resize(vertexCount);
-    std::memcpy(sector.positions.data(), cursor, vertexCount * sizeof(V3d));
-    cursor += vertexCount * sizeof(V3d);
+    TakeArray(sector.positions, cursor, vertexCount);
     if (normals) {
         sector.normals.resize(vertexCount);
         for (V3d& normal : sector.normals) {
@@ -97,16 +106,8 @@ bool ReadAtomicSector(ReadContext& context) {
             normal = length > 8 ? Scale(n, 1.0f / length) : V3d{0, 1, 0};
         }
     }
-    if (prelit) {
-        sector.prelight.resize(vertexCount);
-        std::memcpy(sector.prelight.data(), cursor, vertexCount * 4);
-        cursor += vertexCount * 4;
-    }
-    for (int set = 0; set < sets; ++set) {
-        sector.texCoords[set].resize(vertexCount);
-        std::memcpy(sector.texCoords[set].data(), cursor, vertexCount * sizeof(V2d));
-        cursor += vertexCount * sizeof(V2d);
-    }
+    if (prelit) TakeArray(sector.prelight, cursor, vertexCount);
+    for (int set = 0; set < sets; ++set) TakeArray(sector.texCoords[set], cursor, vertexCount);
     sector.polygons.resize(polygonCount);
     sector.materials.resize(polygonCount);
     for (uint32_t p = 0; p < polygonCount; ++p) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,18 @@ TEST_F(WorldTest, OneAtomicSectorWithoutPlanesAndTheWideLayout) {
     EXPECT_EQ(world->sectors[0].polygons[511].vertex[2], want.sectors[0].polygons[511].v[2]);
     EXPECT_EQ(world->chunks.size(), 1u);
     EXPECT_LE(log.CountContaining("16-bit polygon layout untested"), 1);
+    gfx::DestroyWorld(world);
+}
+
+TEST_F(WorldTest, AnEmptySectorReadsAsASectorWithoutVertices) {
+    RwWorld want = SharedEdgeWorld(false);
+    want.sectors.push_back({});
+    gfx::World* world = Read(fixtures::WriteWorld(want));
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(world->sectors.size(), 3u);
+    EXPECT_EQ(std::count_if(world->sectors.begin(), world->sectors.end(),
+                            [](const gfx::Sector& sector) { return sector.positions.empty(); }),
+              1);
     gfx::DestroyWorld(world);
 }
 
