@@ -64,6 +64,11 @@ void* BudgetRealloc(void* block, std::size_t size) {
 #define STBI_FREE(block) BudgetFree(block)
 #define STBI_MAX_DIMENSIONS 16384
 #define STBI_NO_STDIO
+// The game's pictures: nothing else is parsed (stb's other readers, PNM's
+// for one, overflow on hostile headers).
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_TGA
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>

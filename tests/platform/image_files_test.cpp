@@ -177,6 +177,9 @@ TEST_F(ImageFilesTest, DamagedAndLyingFilesFail) {
         {"JPEG scan with a table never defined", patched(jpeg, sos + 6, {0x33})},
         {"TGA 65535 x 65535", patched(tga, 12, {0xFF, 0xFF, 0xFF, 0xFF})},
         {"TGA 0 x 0", patched(tga, 12, {0, 0, 0, 0})},
+        // stb_image knows more formats than the game's; they are not read.
+        {"PGM, not a format of the game", std::string("P5 2 2 255\n\x10\x20\x30\x40", 15)},
+        {"PGM whose width overflows", "P5 5555555555 1 255\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
