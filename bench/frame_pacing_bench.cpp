@@ -17,7 +17,7 @@
 #include <ctime>
 #include <random>
 
-#include "gfx/frame_limiter.h"
+#include "gfx/display/frame_limiter.h"
 
 int main() {
     const char* variable = std::getenv("CORVUS_FPS");

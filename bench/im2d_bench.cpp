@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "bench/time_reporter.h"
-#include "gfx/immediate.h"
-#include "gfx/render_state.h"
-#include "render/gl_functions.h"
-#include "render/gl_state.h"
-#include "render/immediate.h"
-#include "render/program.h"
-#include "render/render_state.h"
-#include "render/render_target.h"
-#include "render/renderer.h"
+#include "gfx/core/immediate.h"
+#include "gfx/core/render_state.h"
+#include "render/gl/functions.h"
+#include "render/gl/state.h"
+#include "render/gl/immediate.h"
+#include "render/gl/program.h"
+#include "render/gl/render_state.h"
+#include "render/gl/render_target.h"
+#include "render/gl/renderer.h"
 #include "tests/fixtures/gl_context.h"
 
 namespace {

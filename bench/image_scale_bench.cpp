@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench/time_reporter.h"
-#include "gfx/raster.h"
-#include "platform/image_copy.h"
-#include "platform/image_object.h"
-#include "platform/image_side_tables.h"
+#include "gfx/core/raster.h"
+#include "platform/images/copy.h"
+#include "platform/images/object.h"
+#include "platform/images/side_tables.h"
 
 namespace {
 

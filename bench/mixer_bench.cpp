@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/time_reporter.h"
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 namespace {
 

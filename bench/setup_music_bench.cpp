@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/time_reporter.h"
-#include "setup/music.h"
+#include "setup/music/music.h"
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/cue_image.h"
 #include "tests/fixtures/iso_maker.h"

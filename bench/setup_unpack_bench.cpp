@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/time_reporter.h"
-#include "setup/folder_disc.h"
-#include "setup/unpack.h"
+#include "setup/discs/folder_disc.h"
+#include "setup/archive/unpack.h"
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/installer_archive.h"
 #include "tests/fixtures/iso_maker.h"

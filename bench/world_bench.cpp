@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench/time_reporter.h"
-#include "gfx/intersect.h"
-#include "gfx/stream.h"
-#include "gfx/world.h"
+#include "gfx/core/intersect.h"
+#include "gfx/core/stream.h"
+#include "gfx/core/world.h"
 #include "tests/fixtures/rw_streams.h"
 #include "tests/fixtures/temp_folder.h"
 

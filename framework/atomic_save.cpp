@@ -4,7 +4,7 @@
 
 #include "framework/file_stream.h"
 #include "framework/ive_storage.h"
-#include "platform/atomic_file.h"
+#include "platform/os/atomic_file.h"
 #include "startup/log.h"
 
 VeResult SaveFileAtomically(const char* path, const std::function<VeResult(IVeStream* stream)>& write) {

@@ -1,6 +1,6 @@
 #pragma once
 // Saving a file the player cares about (settings, roster, missions) so that a
-// failed save leaves the old file whole. See platform/atomic_file.h.
+// failed save leaves the old file whole. See platform/os/atomic_file.h.
 
 #include <functional>
 

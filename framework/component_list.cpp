@@ -18,9 +18,9 @@
 #include "framework/line_reader.h"
 #include "framework/registry.h"
 #include "framework/storage_path.h"
-#include "platform/dialog.h"
-#include "platform/library.h"
-#include "platform/paths.h"
+#include "platform/os/dialog.h"
+#include "platform/os/library.h"
+#include "platform/os/paths.h"
 #include "startup/log.h"
 
 namespace {

@@ -26,7 +26,7 @@
 
 #include "framework/memory.h"
 #include "framework/registry.h"
-#include "platform/com.h"
+#include "platform/os/com.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // path goes through ResolveStoragePath: the text conversion to a native path,
 // then port::ResolveGamePath, so data copied from the CD in whatever letter
 // case is found on case-sensitive file systems. The object holds no state;
-// the file-system calls themselves sit in platform/file_system.h. Files are
+// the file-system calls themselves sit in platform/os/file_system.h. Files are
 // opened as C library files and handed out as file streams (file_stream.h).
 // OpenFile stays silent when a file is missing: the game probes for optional
 // files all the time.
@@ -18,8 +18,8 @@
 #include "framework/framework_object.h"
 #include "framework/ive_storage.h"
 #include "framework/storage_path.h"
-#include "platform/file_system.h"
-#include "platform/game_path.h"
+#include "platform/os/file_system.h"
+#include "platform/os/game_path.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <cstdio>
 
-#include "setup/command_line.h"
-#include "setup/process.h"
+#include "setup/driver/command_line.h"
+#include "setup/driver/process.h"
 #ifdef CORVUS_SETUP_WINDOW
-#include "setup/window.h"
+#include "setup/window/window.h"
 #endif
 
 int main(int argc, char** argv) {

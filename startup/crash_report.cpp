@@ -14,7 +14,7 @@
 // starts the watchdog; the pure-virtual-call stop and the OpenGL debug output
 // use LogCurrentStack.
 //
-// A walk is captured by the OS layer (platform/stack.h, platform/crash.h)
+// A walk is captured by the OS layer (platform/os/stack.h, platform/os/crash.h)
 // while the walked thread stands still, and named and logged here, one line a
 // frame: "  name+0xDISP  file:line", or "  name+0xDISP  (address)" without
 // line information, at most 100 lines. The hang reports let the main thread
@@ -30,8 +30,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/crash.h"
-#include "platform/stack.h"
+#include "platform/os/crash.h"
+#include "platform/os/stack.h"
 #include "startup/log.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // of a thread's stack into the log. See crash_report.cpp.
 
 namespace port {
-struct ThreadContext;  // a saved register context (platform/stack.h)
+struct ThreadContext;  // a saved register context (platform/os/stack.h)
 }
 
 // Installs the report for an unhandled fault as the process's last handler.

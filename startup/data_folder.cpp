@@ -9,9 +9,9 @@
 
 #include "startup/data_folder.h"
 
-#include "platform/dialog.h"
-#include "platform/game_path.h"
-#include "platform/paths.h"
+#include "platform/os/dialog.h"
+#include "platform/os/game_path.h"
+#include "platform/os/paths.h"
 #include "startup/log.h"
 
 #include <cstdlib>

@@ -7,7 +7,7 @@
 
 #include "startup/port_settings.h"
 
-#include "platform/game_path.h"
+#include "platform/os/game_path.h"
 
 #include <cstring>
 #include <memory>

@@ -22,12 +22,12 @@
 #include <string>
 
 #include "framework/unknown.h"
-#include "gfx/display.h"
-#include "gfx/raster.h"
+#include "gfx/display/display.h"
+#include "gfx/core/raster.h"
 #include "gfx/view/view_options.h"
 #include "gfx/view/view_scene.h"
-#include "platform/os_component.h"
-#include "platform/os_interfaces.h"
+#include "platform/os_component/os_component.h"
+#include "platform/os_component/interfaces.h"
 #include "startup/log.h"
 
 namespace {

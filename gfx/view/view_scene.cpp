@@ -4,16 +4,16 @@
 #include <cctype>
 #include <cmath>
 
-#include "gfx/camera.h"
-#include "gfx/clump.h"
-#include "gfx/frame.h"
-#include "gfx/light.h"
-#include "gfx/matrix.h"
-#include "gfx/raster.h"
-#include "gfx/render_state.h"
-#include "gfx/stream.h"
-#include "gfx/world.h"
-#include "render/mesh_renderer.h"
+#include "gfx/core/camera.h"
+#include "gfx/core/clump.h"
+#include "gfx/core/frame.h"
+#include "gfx/core/light.h"
+#include "gfx/core/matrix.h"
+#include "gfx/core/raster.h"
+#include "gfx/core/render_state.h"
+#include "gfx/core/stream.h"
+#include "gfx/core/world.h"
+#include "render/mesh/renderer.h"
 #include "startup/log.h"
 
 namespace view {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/types.h"
+#include "gfx/core/types.h"
 #include "gfx/view/view_options.h"
 
 namespace gfx {

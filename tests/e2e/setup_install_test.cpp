@@ -9,8 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include "setup/completeness.h"
-#include "setup/process.h"
+#include "setup/driver/completeness.h"
+#include "setup/driver/process.h"
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/cue_image.h"
 #include "tests/fixtures/installer_archive.h"

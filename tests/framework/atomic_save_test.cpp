@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/atomic_save.h"
-#include "platform/atomic_file.h"
+#include "platform/os/atomic_file.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/framework/framework_classes.h"
 #include "tests/fixtures/log_capture.h"

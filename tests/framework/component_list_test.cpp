@@ -13,7 +13,7 @@
 #include "framework/framework.h"
 #include "framework/ive_storage.h"
 #include "framework/registry.h"
-#include "platform/library.h"
+#include "platform/os/library.h"
 #include "tests/fixtures/log_capture.h"
 
 namespace {

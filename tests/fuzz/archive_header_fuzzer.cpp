@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "setup/archive_header.h"
-#include "setup/archive_volumes.h"
-#include "setup/inflate_blocks.h"
+#include "setup/archive/header.h"
+#include "setup/archive/volumes.h"
+#include "setup/archive/inflate_blocks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "setup/cue_sheet.h"
+#include "setup/discs/cue_sheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     setup::CueSheet sheet;

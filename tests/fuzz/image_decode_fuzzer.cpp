@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "framework/ive_stream.h"
-#include "platform/image_decode.h"
-#include "platform/image_jpeg.h"
-#include "platform/image_load.h"
+#include "platform/images/decode.h"
+#include "platform/images/jpeg.h"
+#include "platform/images/load.h"
 
 namespace {
 

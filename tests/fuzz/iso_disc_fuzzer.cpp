@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "setup/iso_disc.h"
+#include "setup/discs/iso_disc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "gfx/clump.h"
-#include "gfx/intersect.h"
-#include "gfx/stream.h"
-#include "gfx/texture.h"
-#include "gfx/world.h"
+#include "gfx/core/clump.h"
+#include "gfx/core/intersect.h"
+#include "gfx/core/stream.h"
+#include "gfx/core/texture.h"
+#include "gfx/core/world.h"
 #include "tests/fixtures/rw_streams.h"
 
 #ifndef RW_FUZZ_WORLD

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/render_target.h"
-#include "render/renderer.h"
+#include "render/gl/render_target.h"
+#include "render/gl/renderer.h"
 #include "tests/fixtures/gl_context.h"
 
 inline bool RendererForTests() {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "setup/disc.h"
-#include "setup/progress.h"
-#include "setup/text.h"
+#include "setup/discs/disc.h"
+#include "setup/driver/progress.h"
+#include "setup/driver/text.h"
 
 namespace setup_test {
 

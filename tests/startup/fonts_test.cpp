@@ -1,6 +1,6 @@
 #include "startup/fonts.h"
 
-#include "platform/fonts.h"
+#include "platform/os/fonts.h"
 #include "startup/log.h"
 #include "tests/fixtures/temp_folder.h"
 
