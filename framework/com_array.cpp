@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::int32_t kGrowthStep = 32;
 
-void ReleaseObject(IVeUnknown* object) {
-    if (object) object->Release();
-}
-
 class ComArray final : public FrameworkObject<IVeComArray, kIidComArray> {
 public:
     ~ComArray() override { RemoveAll(); }

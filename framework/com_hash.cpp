@@ -37,10 +37,6 @@ struct Entry {
 };
 static_assert(sizeof(Entry) <= kEntryBlockSize, "an entry fills one pool block");
 
-void ReleaseObject(IVeUnknown* object) {
-    if (object) object->Release();
-}
-
 class ComHash final : public FrameworkObject<IVeComHash, kIidComHash> {
 public:
     ~ComHash() override {

@@ -69,3 +69,8 @@ struct IVeUnknown {
 protected:
     ~IVeUnknown() = default;
 };
+
+// Releases a reference that may be null (a slot of a collection).
+inline void ReleaseObject(IVeUnknown* object) {
+    if (object) object->Release();
+}

@@ -20,11 +20,6 @@ namespace gfx {
 
 namespace {
 
-bool Fail(Stream* stream, uint32_t chunk, const char* what) {
-    LogStreamError(stream, chunk, stream->position, what);
-    return false;
-}
-
 void DestroyHierarchy(Frame* frame) {
     while (frame->child) DestroyHierarchy(frame->child);
     DestroyFrame(frame);
@@ -50,18 +45,18 @@ static_assert(sizeof(FrameRecord) == 56);
 
 bool ReadFrameList(Stream* stream, std::vector<Frame*>& frames) {
     uint32_t size = 0;
-    if (!FindChunk(stream, kChunkFrameList, &size, nullptr)) return Fail(stream, kChunkClump, "no frame list");
+    if (!FindChunk(stream, kChunkFrameList, &size, nullptr)) return FailChunk(stream, kChunkClump, "no frame list");
     ChunkScope scope(stream, size);
     uint32_t structSize = 0;
-    if (!FindChunk(stream, kChunkStruct, &structSize, nullptr)) return Fail(stream, kChunkFrameList, "no struct");
+    if (!FindChunk(stream, kChunkStruct, &structSize, nullptr)) return FailChunk(stream, kChunkFrameList, "no struct");
     ChunkScope structScope(stream, structSize);
     int32_t count = 0;
-    if (!ReadBytes(stream, &count, 4)) return Fail(stream, kChunkFrameList, "short frame list");
+    if (!ReadBytes(stream, &count, 4)) return FailChunk(stream, kChunkFrameList, "short frame list");
     if (count < 0 || size_t(count) > RemainingBytes(stream) / sizeof(FrameRecord))
-        return Fail(stream, kChunkFrameList, "frame count past the chunk's end");
+        return FailChunk(stream, kChunkFrameList, "frame count past the chunk's end");
     for (int32_t i = 0; i < count; ++i) {
         FrameRecord record;
-        if (!ReadBytes(stream, &record, sizeof(record))) return Fail(stream, kChunkFrameList, "short frame");
+        if (!ReadBytes(stream, &record, sizeof(record))) return FailChunk(stream, kChunkFrameList, "short frame");
         Frame* frame = CreateFrame();
         if (!frame) return false;
         frame->local = IdentityMatrix();
@@ -78,22 +73,22 @@ bool ReadFrameList(Stream* stream, std::vector<Frame*>& frames) {
 
 bool ReadGeometryList(Stream* stream, std::vector<Geometry*>& geometries) {
     uint32_t size = 0;
-    if (!FindChunk(stream, kChunkGeometryList, &size, nullptr)) return Fail(stream, kChunkClump, "no geometry list");
+    if (!FindChunk(stream, kChunkGeometryList, &size, nullptr)) return FailChunk(stream, kChunkClump, "no geometry list");
     ChunkScope scope(stream, size);
     uint32_t structSize = 0;
     int32_t count = 0;
-    if (!FindChunk(stream, kChunkStruct, &structSize, nullptr)) return Fail(stream, kChunkGeometryList, "no struct");
+    if (!FindChunk(stream, kChunkStruct, &structSize, nullptr)) return FailChunk(stream, kChunkGeometryList, "no struct");
     {
         ChunkScope structScope(stream, structSize);
-        if (!ReadBytes(stream, &count, 4)) return Fail(stream, kChunkGeometryList, "short geometry list");
+        if (!ReadBytes(stream, &count, 4)) return FailChunk(stream, kChunkGeometryList, "short geometry list");
     }
     // Each geometry is at least a chunk header.
     if (count < 0 || size_t(count) > RemainingBytes(stream) / 12)
-        return Fail(stream, kChunkGeometryList, "geometry count past the chunk's end");
+        return FailChunk(stream, kChunkGeometryList, "geometry count past the chunk's end");
     for (int32_t i = 0; i < count; ++i) {
         uint32_t geometrySize = 0;
         if (!FindChunk(stream, kChunkGeometry, &geometrySize, nullptr))
-            return Fail(stream, kChunkGeometryList, "fewer geometries than announced");
+            return FailChunk(stream, kChunkGeometryList, "fewer geometries than announced");
         ChunkScope geometryScope(stream, geometrySize);
         Geometry* geometry = ReadGeometry(stream);
         if (!geometry) return false;
@@ -105,14 +100,14 @@ bool ReadGeometryList(Stream* stream, std::vector<Geometry*>& geometries) {
 bool ReadAtomic(Stream* stream, Clump* clump, const std::vector<Frame*>& frames,
                 const std::vector<Geometry*>& geometries) {
     uint32_t size = 0, structSize = 0, version = 0;
-    if (!FindChunk(stream, kChunkAtomic, &size, nullptr)) return Fail(stream, kChunkClump, "fewer atomics than announced");
+    if (!FindChunk(stream, kChunkAtomic, &size, nullptr)) return FailChunk(stream, kChunkClump, "fewer atomics than announced");
     ChunkScope scope(stream, size);
-    if (!FindChunk(stream, kChunkStruct, &structSize, &version)) return Fail(stream, kChunkAtomic, "no struct");
+    if (!FindChunk(stream, kChunkStruct, &structSize, &version)) return FailChunk(stream, kChunkAtomic, "no struct");
     int32_t fields[4] = {};
     const bool ownGeometry = version < 0x30400;
     {
         ChunkScope structScope(stream, structSize);
-        if (!ReadBytes(stream, fields, ownGeometry ? 12 : 16)) return Fail(stream, kChunkAtomic, "short atomic");
+        if (!ReadBytes(stream, fields, ownGeometry ? 12 : 16)) return FailChunk(stream, kChunkAtomic, "short atomic");
     }
     Atomic* atomic = CreateAtomic();
     if (!atomic) return false;
@@ -123,7 +118,7 @@ bool ReadAtomic(Stream* stream, Clump* clump, const std::vector<Frame*>& frames,
         uint32_t geometrySize = 0;
         if (!FindChunk(stream, kChunkGeometry, &geometrySize, nullptr)) {
             DestroyAtomic(atomic);
-            return Fail(stream, kChunkAtomic, "no geometry");
+            return FailChunk(stream, kChunkAtomic, "no geometry");
         }
         ChunkScope geometryScope(stream, geometrySize);
         atomic->geometry = ReadGeometry(stream);
@@ -165,24 +160,24 @@ Clump* AddAtomic(Clump* clump, Atomic* atomic) {
 Clump* ReadClump(Stream* stream) {
     if (!stream) return nullptr;
     uint32_t size = 0, version = 0;
-    if (!FindChunk(stream, kChunkStruct, &size, &version)) return Fail(stream, kChunkClump, "no struct"), nullptr;
+    if (!FindChunk(stream, kChunkStruct, &size, &version)) return FailChunk(stream, kChunkClump, "no struct"), nullptr;
     int32_t counts[3] = {};
     {
         ChunkScope scope(stream, size);
         if (!ReadBytes(stream, counts, std::min<size_t>(size, sizeof(counts))))
-            return Fail(stream, kChunkClump, "short clump struct"), nullptr;
+            return FailChunk(stream, kChunkClump, "short clump struct"), nullptr;
     }
     const int32_t atomicCount = counts[0];
     // Each atomic is at least a chunk header.
     if (atomicCount < 0 || size_t(atomicCount) > RemainingBytes(stream) / 12)
-        return Fail(stream, kChunkClump, "atomic count past the chunk's end"), nullptr;
+        return FailChunk(stream, kChunkClump, "atomic count past the chunk's end"), nullptr;
 
     std::vector<Frame*> frames;
     std::vector<Geometry*> geometries;
     Clump* clump = nullptr;
     const bool framesRead = ReadFrameList(stream, frames);
     bool ok = framesRead && !frames.empty();
-    if (framesRead && frames.empty()) Fail(stream, kChunkFrameList, "no frames");
+    if (framesRead && frames.empty()) FailChunk(stream, kChunkFrameList, "no frames");
     if (ok) {
         clump = CreateClump();
         ok = clump != nullptr;

@@ -35,16 +35,11 @@ bool ReadArray(Stream* stream, std::vector<T>& out, size_t count, uint32_t chunk
     return ReadBytes(stream, out.data(), count * sizeof(T));
 }
 
-bool Fail(Stream* stream, uint32_t chunk, const char* what) {
-    LogStreamError(stream, chunk, stream->position, what);
-    return false;
-}
-
 bool RequireChunk(Stream* stream, uint32_t type, uint32_t* size, uint32_t* version, uint32_t parent) {
     if (FindChunk(stream, type, size, version)) return true;
     char text[48];
     std::snprintf(text, sizeof(text), "no chunk 0x%X inside", unsigned(type));
-    return Fail(stream, parent, text);
+    return FailChunk(stream, parent, text);
 }
 
 // A string chunk's first 127 bytes, the rest passed over.
@@ -54,7 +49,7 @@ bool ReadStringChunk(Stream* stream, char* out, size_t capacity) {
     ChunkScope scope(stream, size);
     char text[kMaxNameBytes + 1] = {};
     const size_t length = std::min<size_t>(size, kMaxNameBytes);
-    if (!ReadBytes(stream, text, length)) return Fail(stream, kChunkString, "short string");
+    if (!ReadBytes(stream, text, length)) return FailChunk(stream, kChunkString, "short string");
     std::snprintf(out, capacity, "%s", text);
     return true;
 }
@@ -80,7 +75,7 @@ bool ReadTextureChunk(Stream* stream, Material* material) {
     uint32_t filterAddressing = 0;
     {
         ChunkScope structScope(stream, structSize);
-        if (!ReadBytes(stream, &filterAddressing, 4)) return Fail(stream, kChunkTexture, "short texture struct");
+        if (!ReadBytes(stream, &filterAddressing, 4)) return FailChunk(stream, kChunkTexture, "short texture struct");
     }
     char name[kMaxNameBytes + 1] = {};
     char mask[kMaxNameBytes + 1] = {};
@@ -108,9 +103,9 @@ Material* ReadMaterial(Stream* stream, const SurfaceProperties& geometrySurface)
     SurfaceProperties surface = geometrySurface;
     {
         ChunkScope structScope(stream, structSize);
-        if (!ReadBytes(stream, &fields, sizeof(fields))) return Fail(stream, kChunkMaterial, "short material"), nullptr;
+        if (!ReadBytes(stream, &fields, sizeof(fields))) return FailChunk(stream, kChunkMaterial, "short material"), nullptr;
         if (version > 0x303FF && !ReadBytes(stream, &surface, sizeof(surface)))
-            return Fail(stream, kChunkMaterial, "short surface properties"), nullptr;
+            return FailChunk(stream, kChunkMaterial, "short surface properties"), nullptr;
     }
     Material* material = CreateMaterial();
     if (!material) return nullptr;
@@ -132,22 +127,22 @@ bool ReadMeshList(Stream* stream, Geometry* geometry) {
     struct {
         uint32_t flags, meshCount, totalIndices;
     } head;
-    if (!ReadBytes(stream, &head, sizeof(head))) return Fail(stream, kChunkMeshList, "short mesh list");
+    if (!ReadBytes(stream, &head, sizeof(head))) return FailChunk(stream, kChunkMeshList, "short mesh list");
     if (head.meshCount > RemainingBytes(stream) / 8 || head.totalIndices > RemainingBytes(stream) / 4)
-        return Fail(stream, kChunkMeshList, "mesh count past the chunk's end");
+        return FailChunk(stream, kChunkMeshList, "mesh count past the chunk's end");
     MeshList list;
     list.flags = head.flags;
     list.indices.reserve(head.totalIndices);
     for (uint32_t m = 0; m < head.meshCount; ++m) {
         uint32_t mesh[2];
-        if (!ReadBytes(stream, mesh, sizeof(mesh))) return Fail(stream, kChunkMeshList, "short mesh");
-        if (mesh[0] > RemainingBytes(stream) / 4) return Fail(stream, kChunkMeshList, "index count past the chunk's end");
+        if (!ReadBytes(stream, mesh, sizeof(mesh))) return FailChunk(stream, kChunkMeshList, "short mesh");
+        if (mesh[0] > RemainingBytes(stream) / 4) return FailChunk(stream, kChunkMeshList, "index count past the chunk's end");
         Mesh out;
         out.firstIndex = uint32_t(list.indices.size());
         out.material = mesh[1] < geometry->materials.size() ? geometry->materials[mesh[1]] : nullptr;
         for (uint32_t i = 0; i < mesh[0]; ++i) {
             uint32_t index = 0;
-            if (!ReadBytes(stream, &index, 4)) return Fail(stream, kChunkMeshList, "short mesh indices");
+            if (!ReadBytes(stream, &index, 4)) return FailChunk(stream, kChunkMeshList, "short mesh indices");
             if (list.indices.size() >= head.totalIndices) continue;
             // An index past the vertices would reach outside every buffer made from them.
             list.indices.push_back(index < uint32_t(geometry->vertexCount) ? uint16_t(index) : 0);
@@ -166,7 +161,7 @@ bool ReadExtension(Stream* stream, Geometry* geometry, bool* readMeshList) {
     ChunkScope scope(stream, size);
     ChunkHeader header;
     while (RemainingBytes(stream) > 0) {
-        if (!ReadChunkHeader(stream, &header)) return Fail(stream, kChunkExtension, "bad plugin chunk");
+        if (!ReadChunkHeader(stream, &header)) return FailChunk(stream, kChunkExtension, "bad plugin chunk");
         ChunkScope plugin(stream, header.size);
         if (header.type == kChunkMeshList && geometry) {
             if (!ReadMeshList(stream, geometry)) return false;
@@ -216,8 +211,8 @@ bool ReadMaterialList(Stream* stream, const SurfaceProperties& surface, std::vec
     {
         ChunkScope scope(stream, size);
         int32_t count = 0;
-        if (!ReadBytes(stream, &count, 4)) return Fail(stream, kChunkMaterialList, "short material list");
-        if (count < 0) return Fail(stream, kChunkMaterialList, "negative material count");
+        if (!ReadBytes(stream, &count, 4)) return FailChunk(stream, kChunkMaterialList, "short material list");
+        if (count < 0) return FailChunk(stream, kChunkMaterialList, "negative material count");
         if (!ReadArray(stream, indices, size_t(count), kChunkMaterialList, "material count past the chunk's end"))
             return false;
     }
@@ -240,7 +235,7 @@ Geometry* ReadGeometry(Stream* stream) {
     if (!RequireChunk(stream, kChunkStruct, &size, &version, kChunkGeometry)) return nullptr;
     Geometry* geometry = nullptr;
     auto fail = [&](const char* what) {
-        if (what) Fail(stream, kChunkGeometry, what);
+        if (what) FailChunk(stream, kChunkGeometry, what);
         DestroyGeometry(geometry);
         return nullptr;
     };

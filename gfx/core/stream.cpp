@@ -137,6 +137,11 @@ void LogStreamError(const Stream* stream, uint32_t chunkType, long offset, const
             unsigned(chunkType), offset);
 }
 
+bool FailChunk(Stream* stream, uint32_t chunkType, const char* what) {
+    LogStreamError(stream, chunkType, stream->position, what);
+    return false;
+}
+
 ChunkScope::ChunkScope(Stream* stream, uint32_t size) : stream_(stream) {
     end_ = stream->position + long(std::min<size_t>(size, RemainingBytes(stream)));
     stream->limits.push_back(end_);

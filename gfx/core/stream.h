@@ -76,6 +76,9 @@ size_t RemainingBytes(const Stream* stream);
 
 // Logs "RW: <file>: <what> (chunk 0x<type> at offset <n>)".
 void LogStreamError(const Stream* stream, uint32_t chunkType, long offset, const char* what);
+// Logs the error at the stream's position and returns false, for readers
+// that give up on a chunk.
+bool FailChunk(Stream* stream, uint32_t chunkType, const char* what);
 
 // While alive, reads stay inside the chunk whose data starts at the current
 // position; at its end the stream goes to the end of that chunk.

@@ -17,7 +17,7 @@ std::map<const IPortImage*, float> g_sourceScales;
 std::map<const IPortImage*, DisplayTransform> g_displayTransforms;
 
 // Far beyond any picture, and inside int for any rectangle the game passes.
-int Round(float v) { return int(std::clamp(std::floor(v + 0.5f), -1.0e9f, 1.0e9f)); }
+int RoundToPixel(float v) { return int(std::clamp(std::floor(v + 0.5f), -1.0e9f, 1.0e9f)); }
 
 // A scale that is not a positive finite number would divide the copies by
 // zero or make infinite rectangles: it counts as no scale.
@@ -70,9 +70,9 @@ float MapX(const DisplayTransform& t, float x) { return (x - t.centreX) * t.scal
 float MapY(const DisplayTransform& t, float y) { return (y - t.centreY) * t.scaleY + t.centreY; }
 
 VeRect MapRect(const DisplayTransform& t, const VeRect& r) {
-    const int left = Round(MapX(t, float(r.x))), top = Round(MapY(t, float(r.y)));
-    const int right = Round(MapX(t, float(r.x) + float(r.width)));
-    const int bottom = Round(MapY(t, float(r.y) + float(r.height)));
+    const int left = RoundToPixel(MapX(t, float(r.x))), top = RoundToPixel(MapY(t, float(r.y)));
+    const int right = RoundToPixel(MapX(t, float(r.x) + float(r.width)));
+    const int bottom = RoundToPixel(MapY(t, float(r.y) + float(r.height)));
     return {left, top, right - left, bottom - top};
 }
 

@@ -12,14 +12,14 @@ namespace {
 
 using port::audio::MixerLock;
 
-constexpr const char* kInterface = "IVeSoundInstance";
+constexpr const char* kInstanceInterface = "IVeSoundInstance";
 
 class PortSoundInstance final : public RefCounted<IVeSoundInstance> {
 public:
     explicit PortSoundInstance(port::audio::PcmRef pcm) : voice_(port::audio::MakeVoice(std::move(pcm))) {}
     ~PortSoundInstance() override { port::audio::FreeVoice(voice_); }
 
-    VeResult NotProvided0C() override { return AudioSlotNotPorted(kInterface, 3); }
+    VeResult NotProvided0C() override { return AudioSlotNotPorted(kInstanceInterface, 3); }
 
     VeResult Play() override {
         port::audio::StartVoice(voice_);
@@ -31,8 +31,8 @@ public:
         return kVeOk;
     }
 
-    VeResult NotProvided18() override { return AudioSlotNotPorted(kInterface, 6); }
-    VeResult NotProvided1C() override { return AudioSlotNotPorted(kInterface, 7); }
+    VeResult NotProvided18() override { return AudioSlotNotPorted(kInstanceInterface, 6); }
+    VeResult NotProvided1C() override { return AudioSlotNotPorted(kInstanceInterface, 7); }
 
     VeResult SetPosition(const VeSoundMatrix* matrix) override {
         if (!matrix) return kVeFail;
@@ -42,7 +42,7 @@ public:
         return kVeOk;
     }
 
-    VeResult NotProvided24() override { return AudioSlotNotPorted(kInterface, 9); }
+    VeResult NotProvided24() override { return AudioSlotNotPorted(kInstanceInterface, 9); }
 
     VeResult SetParam(std::uint32_t number, const void* value) override {
         switch (number) {

@@ -8,22 +8,22 @@
 
 namespace {
 
-constexpr const char* kInterface = "IVeSound";
+constexpr const char* kSoundInterface = "IVeSound";
 
 class PortSound final : public RefCounted<IVeSound> {
 public:
     explicit PortSound(port::audio::PcmRef pcm) : pcm_(std::move(pcm)) {}
 
-    VeResult NotProvided0C() override { return AudioSlotNotPorted(kInterface, 3); }
-    VeResult NotProvided10() override { return AudioSlotNotPorted(kInterface, 4); }
-    VeResult NotProvided14() override { return AudioSlotNotPorted(kInterface, 5); }
-    VeResult NotProvided18() override { return AudioSlotNotPorted(kInterface, 6); }
-    VeResult NotProvided1C() override { return AudioSlotNotPorted(kInterface, 7); }
-    VeResult NotProvided20() override { return AudioSlotNotPorted(kInterface, 8); }
-    VeResult NotProvided24() override { return AudioSlotNotPorted(kInterface, 9); }
-    VeResult NotProvided28() override { return AudioSlotNotPorted(kInterface, 10); }
-    VeResult NotProvided2C() override { return AudioSlotNotPorted(kInterface, 11); }
-    VeResult NotProvided30() override { return AudioSlotNotPorted(kInterface, 12); }
+    VeResult NotProvided0C() override { return AudioSlotNotPorted(kSoundInterface, 3); }
+    VeResult NotProvided10() override { return AudioSlotNotPorted(kSoundInterface, 4); }
+    VeResult NotProvided14() override { return AudioSlotNotPorted(kSoundInterface, 5); }
+    VeResult NotProvided18() override { return AudioSlotNotPorted(kSoundInterface, 6); }
+    VeResult NotProvided1C() override { return AudioSlotNotPorted(kSoundInterface, 7); }
+    VeResult NotProvided20() override { return AudioSlotNotPorted(kSoundInterface, 8); }
+    VeResult NotProvided24() override { return AudioSlotNotPorted(kSoundInterface, 9); }
+    VeResult NotProvided28() override { return AudioSlotNotPorted(kSoundInterface, 10); }
+    VeResult NotProvided2C() override { return AudioSlotNotPorted(kSoundInterface, 11); }
+    VeResult NotProvided30() override { return AudioSlotNotPorted(kSoundInterface, 12); }
 
     VeResult CreateInstance(IVeSoundInstance** out) override {
         if (!out) return kVeFail;

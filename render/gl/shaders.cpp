@@ -23,7 +23,7 @@ namespace {
 ShaderProvider g_provider;
 std::string g_defines;
 bool g_packMode = false;
-std::map<std::string, std::string> g_cache;
+std::map<std::string, std::string> g_shaderTexts;
 
 void RemoveCarriageReturns(std::string& text) { std::erase(text, '\r'); }
 
@@ -53,8 +53,8 @@ void SetShaderDefines(const char* text) { g_defines = text ? text : ""; }
 
 const std::string& ShaderText(const char* name, bool quiet) {
     std::string key = name ? name : "";
-    auto cached = g_cache.find(key);
-    if (cached != g_cache.end()) return cached->second;
+    auto cached = g_shaderTexts.find(key);
+    if (cached != g_shaderTexts.end()) return cached->second;
 
     std::string text;
     bool found = false;
@@ -66,10 +66,10 @@ const std::string& ShaderText(const char* name, bool quiet) {
             PortLog("render: no shader %s (not in the pack, not built in)", key.c_str());
         }
     }
-    return g_cache.emplace(key, std::move(text)).first->second;
+    return g_shaderTexts.emplace(key, std::move(text)).first->second;
 }
 
-void ClearShaderCache() { g_cache.clear(); }
+void ClearShaderCache() { g_shaderTexts.clear(); }
 
 bool ShaderPackMode() { return g_packMode; }
 void SetShaderPackMode(bool on) { g_packMode = on; }
