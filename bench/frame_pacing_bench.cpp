@@ -7,7 +7,8 @@
 // under half a core; the last 1-2 ms of each wait watch the clock, the rest
 // sleeps).
 //
-// No window is needed: the limiter is what paces ShowRaster.
+// No window is needed: the limiter is what paces ShowRaster. `--smoke` paces
+// 30 frames only.
 
 #include <SDL.h>
 
@@ -17,16 +18,18 @@
 #include <ctime>
 #include <random>
 
+#include "bench/smoke.h"
 #include "gfx/display/frame_limiter.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const bool smoke = bench::TakeSmokeFlag(argc, argv);
     const char* variable = std::getenv("CORVUS_FPS");
     const gfx::FrameLimits limits = gfx::ParseFrameLimits(variable ? variable : "60", nullptr, nullptr, nullptr);
     if (limits.game <= 0) {
         std::fprintf(stderr, "frame_pacing_bench: CORVUS_FPS must be a positive number of frames per second\n");
         return 1;
     }
-    constexpr int kFrames = 600;
+    const int kFrames = smoke ? 30 : 600;
     gfx::FrameClock& clock = gfx::SystemFrameClock();
     const double ticksPerMs = double(clock.Frequency()) / 1000.0;
     gfx::FrameLimiter limiter(clock, limits, false);

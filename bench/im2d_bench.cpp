@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "gfx/core/immediate.h"
 #include "gfx/core/render_state.h"
@@ -78,7 +79,6 @@ void BM_LayerIm2D(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LayerIm2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RawGL(benchmark::State& state) {
     if (!Scene().ok) return state.SkipWithError("no OpenGL context");
@@ -129,11 +129,13 @@ void BM_RawGL(benchmark::State& state) {
     gl.DeleteBuffers(2, buffers);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RawGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::TakeSmokeFlag(argc, argv);
+    bench::Register("BM_LayerIm2D", BM_LayerIm2D, smoke, {.minTime = 2.0});
+    bench::Register("BM_RawGL", BM_RawGL, smoke, {.minTime = 2.0});
     benchmark::Initialize(&argc, argv);
     bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "gfx/core/raster.h"
 #include "platform/images/copy.h"
@@ -53,18 +54,19 @@ void BM_ScaledCopyUncached(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.screen->CopyFrom(&scene.at, scene.picture, nullptr));
     }
 }
-BENCHMARK(BM_ScaledCopyUncached)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScaledCopyCached(benchmark::State& state) {
     Scene& scene = TheScene();
     scene.screen->CopyFrom(&scene.at, scene.picture, nullptr);
     for (auto _ : state) benchmark::DoNotOptimize(scene.screen->CopyFrom(&scene.at, scene.picture, nullptr));
 }
-BENCHMARK(BM_ScaledCopyCached)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::TakeSmokeFlag(argc, argv);
+    bench::Register("BM_ScaledCopyUncached", BM_ScaledCopyUncached, smoke, {.minTime = 2.0});
+    bench::Register("BM_ScaledCopyCached", BM_ScaledCopyCached, smoke, {.minTime = 2.0});
     benchmark::Initialize(&argc, argv);
     bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

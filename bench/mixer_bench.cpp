@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "platform/sound/mixer.h"
 
@@ -106,12 +107,13 @@ void BM_SumBuffers(benchmark::State& state) {
     state.counters["core_share"] = CoreShare();
 }
 
-BENCHMARK(BM_MixVoices)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SumBuffers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::TakeSmokeFlag(argc, argv);
+    bench::Register("BM_MixVoices", BM_MixVoices, smoke);
+    bench::Register("BM_SumBuffers", BM_SumBuffers, smoke);
     benchmark::Initialize(&argc, argv);
     bench::TimeReporter reporter(bench::TimeReporter::Clock::Processor);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "setup/music/music.h"
 #include "tests/fixtures/child_process.h"
@@ -119,12 +120,13 @@ void BM_Cp(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.binBytes));
 }
 
-BENCHMARK(BM_CopyMusic)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::TakeSmokeFlag(argc, argv);
+    bench::Register("BM_CopyMusic", BM_CopyMusic, smoke, {.iterations = 3, .realTime = true});
+    bench::Register("BM_Cp", BM_Cp, smoke, {.iterations = 3, .realTime = true});
     benchmark::Initialize(&argc, argv);
     std::printf(".bin: %.1f MB, of it music: %.1f MB\n", TheImage().binBytes / 1048576.0,
                 TheImage().musicBytes / 1048576.0);

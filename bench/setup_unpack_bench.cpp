@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "setup/discs/folder_disc.h"
 #include "setup/archive/unpack.h"
@@ -154,13 +155,14 @@ void BM_ReadVolumes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * archive.expandedBytes));
 }
 
-BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_UnshieldExtract)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ReadVolumes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::TakeSmokeFlag(argc, argv);
+    bench::Register("BM_Unpack", BM_Unpack, smoke, {.iterations = 3, .realTime = true});
+    bench::Register("BM_UnshieldExtract", BM_UnshieldExtract, smoke, {.iterations = 3, .realTime = true});
+    bench::Register("BM_ReadVolumes", BM_ReadVolumes, smoke, {.iterations = 3, .realTime = true});
     benchmark::Initialize(&argc, argv);
     std::printf("installer archive: %.1f MB of files in %.1f MB of volumes\n", TheArchive().expandedBytes / 1048576.0,
                 TheArchive().volumeBytes / 1048576.0);

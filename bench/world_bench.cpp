@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "gfx/core/intersect.h"
 #include "gfx/core/stream.h"
@@ -79,7 +80,6 @@ void BM_ReadWorld(benchmark::State& state) {
         gfx::DestroyWorld(world);
     }
 }
-BENCHMARK(BM_ReadWorld)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PlainRead(benchmark::State& state) {
     for (auto _ : state) {
@@ -88,7 +88,6 @@ void BM_PlainRead(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.data());
     }
 }
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_LineQueries(benchmark::State& state) {
     Setup& setup = Shared();
@@ -103,7 +102,6 @@ void BM_LineQueries(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LineQueries)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BruteForce(benchmark::State& state) {
     Setup& setup = Shared();
@@ -135,11 +133,15 @@ void BM_BruteForce(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_BruteForce)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::TakeSmokeFlag(argc, argv);
+    bench::Register("BM_ReadWorld", BM_ReadWorld, smoke, {.minTime = 2.0});
+    bench::Register("BM_PlainRead", BM_PlainRead, smoke, {.minTime = 2.0});
+    bench::Register("BM_LineQueries", BM_LineQueries, smoke, {.iterations = 3});
+    bench::Register("BM_BruteForce", BM_BruteForce, smoke, {.iterations = 1});
     benchmark::Initialize(&argc, argv);
     bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
