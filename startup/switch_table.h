@@ -1,0 +1,93 @@
+#pragma once
+// Every environment switch and every corvus_re.ini key the port reads, one
+// row each. Code reads variables through startup/switches.h, which accepts
+// only names of this table (checked when compiling), and keys through
+// PortSetting, which refuses keys without a row. Tests hold the table
+// against README.md (each row has its line there, each switch named there
+// has its row) and against the sources (each string literal that starts
+// with CORVUS_ is a row's name).
+
+#include <string_view>
+
+enum class SwitchKind {
+    Variable,  // an environment variable
+    IniKey,    // a key of corvus_re.ini
+};
+
+enum class SwitchType {
+    Flag,     // any value, even an empty one, means on
+    Toggle,   // on unless empty or starting with 0
+    Number,   // a decimal number
+    HexByte,  // a hexadecimal byte
+    Choice,   // one of a few words
+    Folder,   // a folder's path
+};
+
+struct SwitchRow {
+    SwitchKind kind;
+    std::string_view section;  // of corvus_re.ini, without brackets; empty for a variable
+    std::string_view name;
+    SwitchType type;
+    std::string_view fallback;  // what holds when it is absent
+    std::string_view readme;    // the README.md section ("## ...") that documents it
+};
+
+// The README sections of the switch lists.
+inline constexpr std::string_view kReadmeVariables = "Environment switches";
+inline constexpr std::string_view kReadmeSettings = "Settings";
+
+inline constexpr SwitchRow kSwitchTable[] = {
+    // Start-up and diagnostics.
+    {SwitchKind::Variable, "", "CORVUS_DATA", SwitchType::Folder, "the folder of corvus_port, else the current one",
+     kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_HANG_DUMP", SwitchType::Number, "off", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_FIRST_CHANCE", SwitchType::Flag, "off", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_FILLMEM", SwitchType::HexByte, "off", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_GL_DEBUG", SwitchType::Toggle, "off", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_GFX_DIAG", SwitchType::Flag, "off", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_FRAME_LOG", SwitchType::Flag, "off", kReadmeVariables},
+    // Frame pacing.
+    {SwitchKind::Variable, "", "CORVUS_FPS", SwitchType::Number, "0 (none)", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_MENU_FPS", SwitchType::Number, "60", kReadmeVariables},
+    {SwitchKind::IniKey, "port", "fps", SwitchType::Number, "0 (none)", kReadmeSettings},
+    {SwitchKind::IniKey, "port", "menufps", SwitchType::Number, "60", kReadmeSettings},
+    // Window and screenshots.
+    {SwitchKind::Variable, "", "CORVUS_BACKGROUND", SwitchType::Flag, "off", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_SCREENSHOT", SwitchType::Number, "0 (none)", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_SCREENSHOT_SERIES", SwitchType::Flag, "off", kReadmeVariables},
+    // Menu and HUD scale.
+    {SwitchKind::Variable, "", "CORVUS_MENU_NOSCALE", SwitchType::Flag, "off", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_MENU_STRETCH", SwitchType::Number, "1", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_MENU_NOSTRETCH", SwitchType::Flag, "off", kReadmeVariables},
+    {SwitchKind::IniKey, "port", "stretchmenu", SwitchType::Number, "1", kReadmeSettings},
+    {SwitchKind::Variable, "", "CORVUS_HUD_SCALE", SwitchType::Number, "screen height / 720, at least 1",
+     kReadmeVariables},
+    {SwitchKind::IniKey, "port", "hudscale", SwitchType::Number, "screen height / 720, at least 1", kReadmeSettings},
+    // Drawing.
+    {SwitchKind::Variable, "", "CORVUS_AA", SwitchType::Choice, "off", kReadmeVariables},
+    {SwitchKind::IniKey, "port", "antialias", SwitchType::Choice, "off", kReadmeSettings},
+    {SwitchKind::Variable, "", "CORVUS_NOINSTANCE", SwitchType::Flag, "off", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_LAND_CHUNKS", SwitchType::Number, "2", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_NOINTERP", SwitchType::Flag, "off", kReadmeVariables},
+};
+
+// The row of a variable (section empty) or of a key, or null.
+constexpr const SwitchRow* FindSwitch(SwitchKind kind, std::string_view section, std::string_view name) {
+    for (const SwitchRow& row : kSwitchTable)
+        if (row.kind == kind && row.section == section && row.name == name) return &row;
+    return nullptr;
+}
+
+// The rules every row keeps: variables are CORVUS_ names without a section,
+// keys belong to [port] or [graphics], each is documented and declared once.
+constexpr bool SwitchRowsWellFormed() {
+    for (const SwitchRow& row : kSwitchTable) {
+        if (row.kind == SwitchKind::Variable && (!row.section.empty() || !row.name.starts_with("CORVUS_")))
+            return false;
+        if (row.kind == SwitchKind::IniKey && row.section != "port" && row.section != "graphics") return false;
+        if (row.name.empty() || row.readme.empty() || row.fallback.empty()) return false;
+        if (FindSwitch(row.kind, row.section, row.name) != &row) return false;
+    }
+    return true;
+}
+static_assert(SwitchRowsWellFormed(), "a row of kSwitchTable breaks the table's rules");
