@@ -8,6 +8,8 @@
 #include "startup/port_settings.h"
 
 #include "platform/os/game_path.h"
+#include "startup/log.h"
+#include "startup/switch_table.h"
 
 #include <cstring>
 #include <memory>
@@ -63,6 +65,11 @@ const char* LookupPortSetting(const PortSettingsMap& settings, const char* secti
 }
 
 const char* PortSetting(const char* section, const char* key, const char* fallback) {
+    if (!section || !key || !FindSwitch(SwitchKind::IniKey, section, key)) {
+        PortLog("corvus_re.ini: [%s] %s is read but has no row in startup/switch_table.h; ignored",
+                section ? section : "(null)", key ? key : "(null)");
+        return fallback;
+    }
     static std::once_flag once;
     static PortSettingsMap settings;
     std::call_once(once, [] {

@@ -8,6 +8,8 @@
 // The value of `key` in `[section]` of corvus_re.ini (read once, from the
 // working folder, on the first call), or `fallback` when the key is absent
 // or its value empty. The text stays valid for the life of the process.
+// Only keys with a row in startup/switch_table.h are read: any other is
+// logged as the programming error it is and gets the fallback.
 const char* PortSetting(const char* section, const char* key, const char* fallback);
 
 // "section/key" -> value, as read from one settings file.

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/temp_folder.h"
+
 namespace {
 
 PortSettingsMap ReadText(const std::string& text) {
@@ -75,6 +78,34 @@ TEST(PortSettings, MissingFileGivesFallbacks) {
     PortSettingsMap settings = ReadPortSettings(nullptr);
     EXPECT_TRUE(settings.empty());
     EXPECT_STREQ(LookupPortSetting(settings, "port", "menufps", "60"), "60");
+}
+
+// Keys without a row are refused with a log line, even when the file has
+// them; keys of the table are read. The settings file is read once per
+// process, on the first question: no other test of this program asks.
+TEST(PortSettings, OnlyKeysOfTheSwitchTableAreRead) {
+    fixtures::TempFolder folder;
+    folder.Write("corvus_re.ini", "[port]\nfps = 30\nnosuchkey = 5\nCORVUS_FPS = 7\n[graphics]\nfps = 9\n");
+    fixtures::WorkingFolder working(folder.path());
+    const struct {
+        const char *section, *key, *expected;
+        bool declared;
+    } cases[] = {
+        {"port", "fps", "30", true},
+        {"port", "hudscale", "fallback", true},  // declared, not in the file
+        {"port", "nosuchkey", "fallback", false},
+        {"graphics", "fps", "fallback", false},
+        {"port", "CORVUS_FPS", "fallback", false},
+        {nullptr, "fps", "fallback", false},
+        {"port", nullptr, "fallback", false},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_STREQ(PortSetting(c.section, c.key, "fallback"), c.expected);
+        const std::string line = std::string("corvus_re.ini: [") + (c.section ? c.section : "(null)") + "] " +
+                                 (c.key ? c.key : "(null)") + " is read but has no row in startup/switch_table.h";
+        EXPECT_EQ(log.CountStartingWith(line), c.declared ? 0 : 1) << log.All();
+    }
 }
 
 }  // namespace
