@@ -14,16 +14,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <random>
 
 #include "bench/smoke.h"
 #include "gfx/display/frame_limiter.h"
+#include "startup/switches.h"
 
 int main(int argc, char** argv) {
     const bool smoke = bench::TakeSmokeFlag(argc, argv);
-    const char* variable = std::getenv("CORVUS_FPS");
+    const char* variable = SwitchText("CORVUS_FPS");
     const gfx::FrameLimits limits = gfx::ParseFrameLimits(variable ? variable : "60", nullptr, nullptr, nullptr);
     if (limits.game <= 0) {
         std::fprintf(stderr, "frame_pacing_bench: CORVUS_FPS must be a positive number of frames per second\n");

@@ -16,12 +16,13 @@
 
 #include "framework/memory_pool.h"
 #include "framework/not_ported.h"
+#include "startup/switches.h"
 
 namespace {
 
 // The fill byte from CORVUS_FILLMEM, or -1 when it is not set.
 int FillByteFromEnvironment() {
-    const char* text = std::getenv("CORVUS_FILLMEM");
+    const char* text = SwitchText("CORVUS_FILLMEM");
     if (!text) return -1;
     return static_cast<int>(std::strtoul(text, nullptr, 16) & 0xFFu);
 }

@@ -13,8 +13,8 @@
 #include "platform/os/game_path.h"
 #include "platform/os/paths.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -91,7 +91,7 @@ std::string IncompleteDataMessage(const DataFolderChoice& choice) {
 }
 
 bool CheckDataFolder() {
-    DataFolderChoice choice = ChooseDataFolder(std::getenv("CORVUS_DATA"), port::ExecutableFolder(), WorkingFolder());
+    DataFolderChoice choice = ChooseDataFolder(SwitchText("CORVUS_DATA"), port::ExecutableFolder(), WorkingFolder());
     if (!choice.missing.empty()) {
         std::string message = IncompleteDataMessage(choice);
         PortLog("%s", message.c_str());

@@ -17,6 +17,7 @@
 #include "startup/data_folder.h"
 #include "startup/fonts.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 
 #include <cstdlib>
 
@@ -33,9 +34,9 @@ unsigned HangDumpSeconds(const char* text) {
 int PortEntry(void* instance, void* previousInstance, const char* commandLine, int showFlag, GameMain gameMain) {
     InstallCrashReport();
     if (!CheckDataFolder()) return 1;
-    if (std::getenv("CORVUS_FIRST_CHANCE")) InstallFirstChanceReport();
+    if (SwitchOn("CORVUS_FIRST_CHANCE")) InstallFirstChanceReport();
     RememberMainThread();
-    if (const char* hangDump = std::getenv("CORVUS_HANG_DUMP")) StartHangDump(HangDumpSeconds(hangDump));
+    if (const char* hangDump = SwitchText("CORVUS_HANG_DUMP")) StartHangDump(HangDumpSeconds(hangDump));
 
     PortLog("corvus port 0.0.2");
     RegisterFolderFonts(DataFolder());

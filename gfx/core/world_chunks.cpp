@@ -15,6 +15,7 @@
 #include "gfx/core/matrix.h"
 #include "gfx/core/world.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 
 namespace gfx {
 
@@ -109,7 +110,7 @@ Geometry* MakeChunkGeometry(World* world, const ChunkBuild& build, const std::ve
 }  // namespace
 
 int LandChunkGridSize() {
-    if (const char* text = std::getenv("CORVUS_LAND_CHUNKS")) {
+    if (const char* text = SwitchText("CORVUS_LAND_CHUNKS")) {
         char* end = nullptr;
         const long n = std::strtol(text, &end, 10);
         if (end != text && n > 0 && n <= 1024) return int(n);

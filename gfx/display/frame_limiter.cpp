@@ -8,6 +8,7 @@
 
 #include "startup/log.h"
 #include "startup/port_settings.h"
+#include "startup/switches.h"
 
 namespace gfx {
 
@@ -57,8 +58,8 @@ FrameLimits ParseFrameLimits(const char* gameVariable, const char* gameSetting, 
 }
 
 FrameLimits ReadFrameLimits() {
-    return ParseFrameLimits(std::getenv("CORVUS_FPS"), PortSetting("port", "fps", nullptr),
-                            std::getenv("CORVUS_MENU_FPS"), PortSetting("port", "menufps", nullptr));
+    return ParseFrameLimits(SwitchText("CORVUS_FPS"), PortSetting("port", "fps", nullptr),
+                            SwitchText("CORVUS_MENU_FPS"), PortSetting("port", "menufps", nullptr));
 }
 
 bool SwapIntervalRefused(bool vsyncWanted, bool setFailed, int reportedInterval) {

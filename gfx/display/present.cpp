@@ -5,8 +5,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-
 #include "gfx/display/display.h"
 #include "gfx/display/state.h"
 #include "gfx/display/frame_limiter.h"
@@ -14,6 +12,7 @@
 #include "gfx/display/screenshots.h"
 #include "render/mesh/renderer.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 
 namespace gfx {
 
@@ -31,7 +30,7 @@ FrameLimiter& Limiter() {
     static FrameLimiter limiter = [] {
         const FrameLimits limits = ReadFrameLimits();
         PortLog("Frame rate limits: game %d, menus %d per second (0 = none)", limits.game, limits.menu);
-        return FrameLimiter(SystemFrameClock(), limits, std::getenv("CORVUS_FRAME_LOG") != nullptr);
+        return FrameLimiter(SystemFrameClock(), limits, SwitchOn("CORVUS_FRAME_LOG"));
     }();
     return limiter;
 }

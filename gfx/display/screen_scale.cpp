@@ -26,6 +26,7 @@
 #include "platform/images/side_tables.h"
 #include "startup/log.h"
 #include "startup/port_settings.h"
+#include "startup/switches.h"
 
 namespace gfx {
 
@@ -50,7 +51,7 @@ State g_state;
 
 bool Stretch() {
     if (!g_state.stretch)
-        g_state.stretch = StretchChoice(std::getenv("CORVUS_MENU_NOSTRETCH"), std::getenv("CORVUS_MENU_STRETCH"),
+        g_state.stretch = StretchChoice(SwitchText("CORVUS_MENU_NOSTRETCH"), SwitchText("CORVUS_MENU_STRETCH"),
                                         PortSetting("port", "stretchmenu", nullptr));
     return *g_state.stretch;
 }
@@ -106,7 +107,7 @@ void SetupMenuScale(void* menuSurface, int width, int height) {
         PortLog("Menus: no menu scale for a %dx%d screen", width, height);
         return;
     }
-    const MenuScale scale = ComputeMenuScale(width, height, std::getenv("CORVUS_MENU_NOSCALE") != nullptr, Stretch());
+    const MenuScale scale = ComputeMenuScale(width, height, SwitchOn("CORVUS_MENU_NOSCALE"), Stretch());
     g_state.scale = scale;
     g_state.width = width;
     g_state.height = height;
@@ -134,7 +135,7 @@ float HudScale(int height) {
     using namespace screen_scale;
     if (!g_state.hudRead) {
         g_state.hudRead = true;
-        if (const char* variable = std::getenv("CORVUS_HUD_SCALE")) g_state.hudVariable = variable;
+        if (const char* variable = SwitchText("CORVUS_HUD_SCALE")) g_state.hudVariable = variable;
         if (const char* setting = PortSetting("port", "hudscale", nullptr)) g_state.hudSetting = setting;
     }
     return HudScaleFor(g_state.hudVariable ? g_state.hudVariable->c_str() : nullptr,

@@ -28,6 +28,7 @@
 #include "render/gl/render_target.h"
 #include "startup/data_folder.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 
 namespace gfx::screenshots {
 
@@ -48,11 +49,11 @@ std::atomic<bool> g_requested{false};
 const PeriodicSettings& Periodic() {
     if (!g_periodic.read) {
         g_periodic.read = true;
-        if (const char* value = std::getenv("CORVUS_SCREENSHOT")) {
+        if (const char* value = SwitchText("CORVUS_SCREENSHOT")) {
             const long interval = std::strtol(value, nullptr, 10);
             g_periodic.interval = interval > 0 && interval <= 1000000000L ? int(interval) : 0;
         }
-        g_periodic.series = std::getenv("CORVUS_SCREENSHOT_SERIES") != nullptr;
+        g_periodic.series = SwitchOn("CORVUS_SCREENSHOT_SERIES");
     }
     return g_periodic;
 }

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "gfx/display/display.h"
@@ -18,12 +17,13 @@
 #include "render/mesh/renderer.h"
 #include "render/gl/renderer.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 
 namespace gfx {
 
 namespace {
 
-bool Background() { return std::getenv("CORVUS_BACKGROUND") != nullptr; }
+bool Background() { return SwitchOn("CORVUS_BACKGROUND"); }
 
 // The modern look's graphics settings are read here, once the context
 // exists, when that part of the renderer is built.

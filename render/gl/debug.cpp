@@ -18,10 +18,10 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "startup/crash_report.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 
 namespace render {
 
@@ -85,7 +85,7 @@ const char* StringOr(PFNGLGETSTRINGPROC getString, GLenum name) {
 bool GLDebugValueMeansOn(const char* value) { return value && value[0] != '\0' && value[0] != '0'; }
 
 bool GLDebugOn() {
-    if (g_switch == Switch::Unread) g_switch = GLDebugValueMeansOn(std::getenv("CORVUS_GL_DEBUG")) ? Switch::On : Switch::Off;
+    if (g_switch == Switch::Unread) g_switch = GLDebugValueMeansOn(SwitchText("CORVUS_GL_DEBUG")) ? Switch::On : Switch::Off;
     return g_switch == Switch::On;
 }
 

@@ -4,7 +4,6 @@
 // while it draws the shared targets lose their samples again.
 
 #include <cctype>
-#include <cstdlib>
 #include <string>
 
 #include "render/mesh/camera_targets.h"
@@ -19,6 +18,7 @@
 #include "render/mesh/scene_hooks.h"
 #include "startup/log.h"
 #include "startup/port_settings.h"
+#include "startup/switches.h"
 
 namespace render {
 
@@ -61,7 +61,7 @@ int ParseAntiAliasing(const char* text) {
 
 int AntiAliasing() {
     static const int choice = [] {
-        const char* text = std::getenv("CORVUS_AA");
+        const char* text = SwitchText("CORVUS_AA");
         if (!text) text = PortSetting("port", "antialias", "off");
         const int value = ParseAntiAliasing(text);
         PortLog("graphics: anti-aliasing %s (without the modern pipeline)", ChoiceName(value));

@@ -5,7 +5,6 @@
 // pack's landscape program and keep their meshes as the world reader made
 // them.
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -20,13 +19,14 @@
 #include "render/mesh/renderer.h"
 #include "render/mesh/scene_hooks.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 
 namespace render {
 
 namespace {
 
 bool DiagnosticsOn() {
-    static const bool on = std::getenv("CORVUS_GFX_DIAG") != nullptr;
+    static const bool on = SwitchOn("CORVUS_GFX_DIAG");
     return on;
 }
 

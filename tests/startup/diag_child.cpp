@@ -25,6 +25,7 @@
 
 #include "startup/crash_report.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 
 // The faults must happen as written: no sanitizer check may get there first
 // and the optimiser must not see a constant null pointer or divisor.
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
 
     RememberMainThread();
     if (mode == "hang") {
-        const char* seconds = std::getenv("CORVUS_HANG_DUMP");
+        const char* seconds = SwitchText("CORVUS_HANG_DUMP");
         StartHangDump(seconds ? static_cast<unsigned>(std::strtoul(seconds, nullptr, 10)) : 0u);
         return RunBusy("HANG: main thread stack after");
     }
