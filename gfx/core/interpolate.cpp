@@ -10,11 +10,11 @@
 #include "gfx/core/matrix.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "gfx/core/extension.h"
 #include "gfx/core/frame.h"
+#include "startup/switches.h"
 
 namespace gfx {
 
@@ -38,6 +38,8 @@ struct FrameStep {
 int g_offset = -1;
 FrameStep* g_first = nullptr;
 bool g_pending = false;
+// Asked several times a frame: read once.
+CachedFlag g_noInterpolation{"CORVUS_NOINTERP"};
 
 FrameStep* StepOf(void* frame, int offset) { return static_cast<FrameStep*>(ExtensionData(frame, offset)); }
 
@@ -82,7 +84,7 @@ bool StartFrameInterpolation() {
     return g_offset >= 0;
 }
 
-bool FrameInterpolationOn() { return g_offset >= 0 && !std::getenv("CORVUS_NOINTERP"); }
+bool FrameInterpolationOn() { return g_offset >= 0 && !g_noInterpolation.On(); }
 
 void RecordFrameStep() {
     if (!FrameInterpolationOn()) return;

@@ -14,7 +14,8 @@ void RecordFrameStep();
 void BeginFrameInterpolation(float fraction);
 // After drawing: blended frames that nobody changed get their matrix back.
 void EndFrameInterpolation();
-// On unless CORVUS_NOINTERP is set or the extension is missing.
+// On unless CORVUS_NOINTERP is set (read on the first question, again after
+// RereadSwitches) or the extension is missing.
 bool FrameInterpolationOn();
 
 }  // namespace gfx

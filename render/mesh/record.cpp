@@ -5,7 +5,6 @@
 // and merges each run of draws that differ only in their matrices into one
 // instanced draw: a forest of identical trees costs one call.
 
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -14,6 +13,7 @@
 #include "render/mesh/renderer.h"
 #include "render/gl/program.h"
 #include "render/gl/renderer.h"
+#include "startup/switches.h"
 
 namespace render {
 
@@ -31,6 +31,8 @@ std::vector<MeshCommand> g_commands;
 std::unordered_map<uint64_t, History> g_history;
 int g_changedObjects = 0;
 std::vector<float> g_instanceMatrices;
+// Asked on every replay: read once.
+CachedFlag g_noInstancing{"CORVUS_NOINSTANCE"};
 
 bool SameMatrix(const float a[16], const float b[16]) { return std::memcmp(a, b, sizeof(float) * 16) == 0; }
 
@@ -135,7 +137,7 @@ void ReplayMeshCommands(const std::vector<MeshCommand>& commands, int passKind) 
     const PassKind savedKind = pass.kind;
     const RenderState savedState = CurrentRenderState();
     pass.kind = KindOf(passKind);
-    const bool instancing = std::getenv("CORVUS_NOINSTANCE") == nullptr;
+    const bool instancing = !g_noInstancing.On();
     for (size_t i = 0; i < commands.size();) {
         size_t end = i + 1;
         if (instancing)

@@ -44,7 +44,8 @@ bool MeshRecording();
 // current (or last) recording.
 int ChangedObjectCount();
 // Pass kind 0 scene, 1 depth, 2 shadow. Equal consecutive draws become one
-// instanced draw unless CORVUS_NOINSTANCE is set.
+// instanced draw unless CORVUS_NOINSTANCE is set (read on the first replay,
+// again after RereadSwitches).
 void ReplayMeshCommands(const std::vector<MeshCommand>& commands, int passKind);
 
 // 0 off, 1 FXAA, 2, 4 or 8 samples: CORVUS_AA, else [port] antialias of

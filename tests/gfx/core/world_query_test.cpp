@@ -21,6 +21,7 @@
 #include "gfx/core/stream.h"
 #include "gfx/core/world.h"
 #include "startup/log.h"
+#include "startup/switches.h"
 #include "tests/fixtures/rw_streams.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/environment.h"
@@ -257,6 +258,12 @@ struct Move {
     gfx::V3d from, to;
 };
 
+// CORVUS_NOINTERP is read once; these tests change it while they run.
+void SetNoInterpolation(const char* value) {
+    fixtures::SetVariable("CORVUS_NOINTERP", value);
+    RereadSwitches();
+}
+
 // Frames at their first places at a game step, then moved.
 std::vector<gfx::Frame*> MovedFrames(std::initializer_list<Move> moves) {
     std::vector<gfx::Frame*> frames;
@@ -274,7 +281,7 @@ std::vector<gfx::Frame*> MovedFrames(std::initializer_list<Move> moves) {
 }
 
 TEST(FrameInterpolation, BlendsMovesButNotJumps) {
-    fixtures::SetVariable("CORVUS_NOINTERP", nullptr);
+    SetNoInterpolation(nullptr);
     ASSERT_TRUE(gfx::FrameInterpolationOn());
     const std::vector<gfx::Frame*> frames =
         MovedFrames({{{0, 0, 0}, {10, 0, 0}}, {{0, 0, 0}, {300, 0, 0}}, {{5, 5, 5}, {5, 5, 5}}});
@@ -300,18 +307,18 @@ TEST(FrameInterpolation, BlendsMovesButNotJumps) {
     EXPECT_FLOAT_EQ(gfx::GetFrameMatrix(moved)->pos.y, 7);
     EXPECT_FLOAT_EQ(gfx::GetFrameMatrix(moved)->pos.x, 5);
 
-    fixtures::SetVariable("CORVUS_NOINTERP", "1");
+    SetNoInterpolation("1");
     EXPECT_FALSE(gfx::FrameInterpolationOn());
     gfx::GetFrameMatrix(moved)->pos = {20, 0, 0};
     gfx::BeginFrameInterpolation(0.5f);
     EXPECT_FLOAT_EQ(gfx::GetFrameMatrix(moved)->pos.x, 20);
-    fixtures::SetVariable("CORVUS_NOINTERP", nullptr);
+    SetNoInterpolation(nullptr);
     for (gfx::Frame* frame : {moved, jumped, still}) gfx::DestroyFrame(frame);
     gfx::RecordFrameStep();  // the chain no longer holds them
 }
 
 TEST(FrameInterpolation, TurnsKeepAxisLengthsAndSharpTurnsAreNotSwept) {
-    fixtures::SetVariable("CORVUS_NOINTERP", nullptr);
+    SetNoInterpolation(nullptr);
     struct Case {
         float degrees;
         bool blended;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "render/gl/renderer.h"
+#include "startup/switches.h"
 #include "tests/render/mesh/mesh_scene.h"
 
 namespace {
@@ -14,6 +15,7 @@ using meshtest::Scene;
 // pass; returns the main-pass draw calls of the replay.
 int RecordAndReplay(std::vector<std::unique_ptr<Placed>>& placed, const char* noInstance) {
     fixtures::SetVariable("CORVUS_NOINSTANCE", noInstance);
+    RereadSwitches();  // the replay reads it once
     render::BeginMeshRecording();
     for (auto& p : placed) p->Render();
     const std::vector<render::MeshCommand> commands = render::EndMeshRecording();
@@ -22,6 +24,7 @@ int RecordAndReplay(std::vector<std::unique_ptr<Placed>>& placed, const char* no
     render::ReplayMeshCommands(commands, 0);
     render::DrawCounts(counts);
     fixtures::SetVariable("CORVUS_NOINSTANCE", nullptr);
+    RereadSwitches();
     return counts[0];
 }
 
