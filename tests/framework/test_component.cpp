@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The framework's registry interface; only its pointer passes through here.
+struct IVeUnknown;
+
 namespace {
 
 void* g_registry = nullptr;
@@ -15,7 +18,9 @@ int g_registerCalls = 0;
 extern "C" {
 
 #ifdef TEST_COMPONENT_WITH_EXPORTS
-std::int32_t DllSetCOM(void* registry) {
+// The type the framework calls it through (a call through another type is
+// undefined, and clang's sanitizer says so).
+std::int32_t DllSetCOM(IVeUnknown* registry) {
     g_registry = registry;
     ++g_setComCalls;
     return 0;
