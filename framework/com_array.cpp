@@ -16,7 +16,7 @@ class ComArray final : public FrameworkObject<IVeComArray, kIidComArray> {
 public:
     ~ComArray() override { RemoveAll(); }
 
-    VeResult NotProvided0C() override { return NotPortedSlot("Vesta.COMArray", 3); }
+    VeResult NotProvided0C() override { return SlotNotPorted("Vesta.COMArray", 3, kVeFail, NotPortedLine::kMethod); }
 
     std::int32_t Reserve(std::int32_t n) override {
         if (n < 0) return 0;

@@ -75,7 +75,7 @@ void PortMemory::Free(void* block) { std::free(block); }
 
 void* PortMemory::Realloc(void* block, std::size_t size) { return std::realloc(block, size); }
 
-VeResult PortMemory::NotProvided18() { return NotPortedSlot("Vesta.Memory", 6); }
+VeResult PortMemory::NotProvided18() { return SlotNotPorted("Vesta.Memory", 6, kVeFail, NotPortedLine::kMethod); }
 
 VeResult PortMemory::CreatePool(std::size_t blockSize, std::uint32_t, IVeMemoryPool** out) {
     if (!out) return kVeFail;

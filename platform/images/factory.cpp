@@ -29,6 +29,7 @@
 #include <new>
 
 #include "framework/memory.h"
+#include "framework/not_ported.h"
 #include "framework/ref_counted.h"
 #include "platform/images/classes.h"
 #include "platform/images/copy.h"
@@ -37,16 +38,12 @@
 #include "platform/images/load.h"
 #include "platform/images/object.h"
 #include "platform/images/params.h"
-#include "startup/log.h"
 
 namespace port::images {
 
 namespace {
 
-VeResult SlotNotPorted(unsigned slotPosition) {
-    PortLog("Image: factory slot 0x%02X not ported", slotPosition * 4u);
-    return kVeFail;
-}
+constexpr char kSlotPrefix[] = "Image: factory";
 
 class PortImageFactory final : public RefCounted<IPortImageFactory> {
 public:
@@ -73,13 +70,13 @@ public:
         return result;
     }
 
-    VeResult NotProvided10() override { return SlotNotPorted(4); }
-    VeResult NotProvided14() override { return SlotNotPorted(5); }
-    VeResult NotProvided18() override { return SlotNotPorted(6); }
-    VeResult NotProvided1C() override { return SlotNotPorted(7); }
-    VeResult NotProvided20() override { return SlotNotPorted(8); }
-    VeResult NotProvided24() override { return SlotNotPorted(9); }
-    VeResult NotProvided28() override { return SlotNotPorted(10); }
+    VeResult NotProvided10() override { return SlotNotPorted(kSlotPrefix, 4, kVeFail); }
+    VeResult NotProvided14() override { return SlotNotPorted(kSlotPrefix, 5, kVeFail); }
+    VeResult NotProvided18() override { return SlotNotPorted(kSlotPrefix, 6, kVeFail); }
+    VeResult NotProvided1C() override { return SlotNotPorted(kSlotPrefix, 7, kVeFail); }
+    VeResult NotProvided20() override { return SlotNotPorted(kSlotPrefix, 8, kVeFail); }
+    VeResult NotProvided24() override { return SlotNotPorted(kSlotPrefix, 9, kVeFail); }
+    VeResult NotProvided28() override { return SlotNotPorted(kSlotPrefix, 10, kVeFail); }
 
     VeResult CreateParams(IPortImageParams** out) override {
         if (!out) return kVeFail;
@@ -87,7 +84,7 @@ public:
         return *out ? kVeOk : kVeOutOfMemory;
     }
 
-    VeResult NotProvided30() override { return SlotNotPorted(12); }
+    VeResult NotProvided30() override { return SlotNotPorted(kSlotPrefix, 12, kVeFail); }
 
     VeResult ColourToPixel(std::uint32_t colour, std::uint32_t format, std::uint32_t* pixel) override {
         if (!pixel) return kVeFail;
@@ -105,7 +102,7 @@ public:
         return port::images::LoadImageFile(fileSystem, path, params, out);
     }
 
-    VeResult NotProvided40() override { return SlotNotPorted(16); }
+    VeResult NotProvided40() override { return SlotNotPorted(kSlotPrefix, 16, kVeFail); }
 };
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "platform/os_component/interfaces.h"
 #include "platform/os_component/keys.h"
 #include "platform/os_component/native.h"
+#include "framework/not_ported.h"
 #include "framework/pool_lock.h"
 #include "startup/crash_report.h"
 #include "startup/log.h"
@@ -48,6 +49,7 @@ constexpr char kTitleWithoutComponent[] = "The Corvus";
 
 // Interfaces the original component answered and this one does not.
 constexpr std::uint8_t kUnportedInterfaces[] = {14, 19};
+constexpr char kWin32SlotPrefix[] = "PortOS: IVeWin32";
 
 struct WindowEventMessage {
     SDL_WindowEventID event;
@@ -62,11 +64,6 @@ constexpr WindowEventMessage kWindowEventMessages[] = {
 
 void (*g_printScreenHandler)() = nullptr;
 void (*g_inputEventHandler)(const SDL_Event&) = nullptr;
-
-VeResult Win32SlotNotPorted(unsigned slotPosition) {
-    PortLog("PortOS: IVeWin32 slot 0x%02X not ported", slotPosition * 4u);
-    return kVeOk;
-}
 
 class PortOS;
 PortOS* g_liveOs = nullptr;
@@ -139,8 +136,8 @@ public:
         return kVeOk;
     }
 
-    VeResult NotProvided10() override { return Win32SlotNotPorted(4); }
-    VeResult NotProvided14() override { return Win32SlotNotPorted(5); }
+    VeResult NotProvided10() override { return SlotNotPorted(kWin32SlotPrefix, 4, kVeOk); }
+    VeResult NotProvided14() override { return SlotNotPorted(kWin32SlotPrefix, 5, kVeOk); }
     void* GetWindowHandle() override { return nativeWindow_; }
     void* GetInstanceHandle() override { return port::os::ProgramInstanceHandle(); }
 
@@ -164,8 +161,8 @@ public:
         return kVeOk;
     }
 
-    VeResult NotProvided30() override { return Win32SlotNotPorted(12); }
-    VeResult NotProvided34() override { return Win32SlotNotPorted(13); }
+    VeResult NotProvided30() override { return SlotNotPorted(kWin32SlotPrefix, 12, kVeOk); }
+    VeResult NotProvided34() override { return SlotNotPorted(kWin32SlotPrefix, 13, kVeOk); }
 
     VeResult SetTitle(const char* title) override {
         title_ = title ? title : "";

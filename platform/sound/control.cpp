@@ -5,19 +5,19 @@
 
 #include <cstring>
 
-#include "framework/ref_counted.h"
-#include "platform/sound/mixer.h"
+#include "framework/not_ported.h"
 #include "framework/pool_lock.h"
+#include "framework/ref_counted.h"
 #include "platform/sound/classes.h"
 #include "platform/sound/conversion.h"
-#include "platform/sound/slots.h"
+#include "platform/sound/mixer.h"
 
 namespace {
 
 class PortSoundOutput final : public RefCounted<IVeSoundOutput> {
 public:
-    VeResult NotProvided0C() override { return AudioSlotNotPorted("IVeSoundOutput", 3); }
-    VeResult NotProvided10() override { return AudioSlotNotPorted("IVeSoundOutput", 4); }
+    VeResult NotProvided0C() override { return SlotNotPorted("Audio: IVeSoundOutput", 3, kVeOk); }
+    VeResult NotProvided10() override { return SlotNotPorted("Audio: IVeSoundOutput", 4, kVeOk); }
     VeResult Nothing() override { return kVeOk; }
 };
 
@@ -34,7 +34,7 @@ public:
         return kVeOk;
     }
 
-    VeResult NotProvided14() override { return AudioSlotNotPorted("IVeSoundControl", 5); }
+    VeResult NotProvided14() override { return SlotNotPorted("Audio: IVeSoundControl", 5, kVeOk); }
 
     VeResult CreateOutput(IVeSoundOutput** out) override {
         if (!out) return kVeFail;
@@ -47,7 +47,7 @@ public:
         return kVeOk;
     }
 
-    VeResult NotProvided20() override { return AudioSlotNotPorted("IVeSoundControl", 8); }
+    VeResult NotProvided20() override { return SlotNotPorted("Audio: IVeSoundControl", 8, kVeOk); }
 
     VeResult SetParam(std::uint32_t, const void*) override { return kVeOk; }
 };

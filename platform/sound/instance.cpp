@@ -3,23 +3,23 @@
 
 #include "platform/sound/instance.h"
 
+#include "framework/not_ported.h"
 #include "framework/ref_counted.h"
 #include "platform/sound/mixer.h"
-#include "platform/sound/slots.h"
 #include "startup/log.h"
 
 namespace {
 
 using port::audio::MixerLock;
 
-constexpr const char* kInstanceInterface = "IVeSoundInstance";
+constexpr const char* kInstanceSlotPrefix = "Audio: IVeSoundInstance";
 
 class PortSoundInstance final : public RefCounted<IVeSoundInstance> {
 public:
     explicit PortSoundInstance(port::audio::PcmRef pcm) : voice_(port::audio::MakeVoice(std::move(pcm))) {}
     ~PortSoundInstance() override { port::audio::FreeVoice(voice_); }
 
-    VeResult NotProvided0C() override { return AudioSlotNotPorted(kInstanceInterface, 3); }
+    VeResult NotProvided0C() override { return SlotNotPorted(kInstanceSlotPrefix, 3, kVeOk); }
 
     VeResult Play() override {
         port::audio::StartVoice(voice_);
@@ -31,8 +31,8 @@ public:
         return kVeOk;
     }
 
-    VeResult NotProvided18() override { return AudioSlotNotPorted(kInstanceInterface, 6); }
-    VeResult NotProvided1C() override { return AudioSlotNotPorted(kInstanceInterface, 7); }
+    VeResult NotProvided18() override { return SlotNotPorted(kInstanceSlotPrefix, 6, kVeOk); }
+    VeResult NotProvided1C() override { return SlotNotPorted(kInstanceSlotPrefix, 7, kVeOk); }
 
     VeResult SetPosition(const VeSoundMatrix* matrix) override {
         if (!matrix) return kVeFail;
@@ -42,7 +42,7 @@ public:
         return kVeOk;
     }
 
-    VeResult NotProvided24() override { return AudioSlotNotPorted(kInstanceInterface, 9); }
+    VeResult NotProvided24() override { return SlotNotPorted(kInstanceSlotPrefix, 9, kVeOk); }
 
     VeResult SetParam(std::uint32_t number, const void* value) override {
         switch (number) {

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "framework/ref_counted.h"
+#include "framework/not_ported.h"
 #include "framework/pool_lock.h"
+#include "framework/ref_counted.h"
 #include "platform/sound/classes.h"
-#include "platform/sound/slots.h"
 #include "platform/sound/wav.h"
 
 namespace {
@@ -17,7 +17,7 @@ class PortSoundRWWav final : public RefCounted<IVeSoundRW> {
 public:
     ~PortSoundRWWav() override { GivePoolLock(); }
 
-    VeResult NotProvided0C() override { return AudioSlotNotPorted("IVeSoundRW", 3); }
+    VeResult NotProvided0C() override { return SlotNotPorted("Audio: IVeSoundRW", 3, kVeOk); }
 
     VeResult Read(IVeStream* stream, std::uint32_t, IVeSound** out) override {
         if (!out) return kVeFail;

@@ -251,10 +251,32 @@ TEST(FrameworkTest, OpenAndCloseSetTheCurrentRegistry) {
     EXPECT_EQ(CurrentRegistry(), nullptr);
 }
 
-TEST(NotPortedTest, SlotLogsItsOffsetAndFails) {
-    LogCapture log;
-    EXPECT_EQ(NotPortedSlot("Vesta.COMArray", 3), kVeFail);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Vesta.COMArray: method 0x0C (unknown, no known caller) is not ported"}));
+TEST(NotPortedTest, SlotLogsFourTimesItsPositionAndReturnsTheOwnersCode) {
+    struct Case {
+        const char* prefix;
+        unsigned position;
+        VeResult result;
+        NotPortedLine line;
+        const char* what;
+        const char* logged;
+    } cases[] = {
+        {"Audio: IVeSound", 3, kVeOk, NotPortedLine::kSlot, nullptr, "Audio: IVeSound slot 0x0C not ported"},
+        {"Image: factory", 16, kVeFail, NotPortedLine::kSlot, nullptr, "Image: factory slot 0x40 not ported"},
+        {"PortOS: IVeWin32", 13, kVeOk, NotPortedLine::kSlot, "read by kMethod only",
+         "PortOS: IVeWin32 slot 0x34 not ported"},
+        {"Test: first", 0, kVeFail, NotPortedLine::kSlot, nullptr, "Test: first slot 0x00 not ported"},
+        {"Test: far", 64, kVeFail, NotPortedLine::kSlot, nullptr, "Test: far slot 0x100 not ported"},
+        {nullptr, 5, kVeOutOfMemory, NotPortedLine::kSlot, nullptr, "? slot 0x14 not ported"},
+        {"Vesta.COMArray", 3, kVeFail, NotPortedLine::kMethod, nullptr,
+         "Vesta.COMArray: method 0x0C (unknown, no known caller) is not ported"},
+        {"Vesta.Memory", 6, kVeFail, NotPortedLine::kMethod, "pool statistics",
+         "Vesta.Memory: method 0x18 (pool statistics) is not ported"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(SlotNotPorted(c.prefix, c.position, c.result, c.line, c.what), c.result) << c.logged;
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.logged});
+    }
 }
 
 TEST(NotPortedDeathTest, PureVirtualCallStopsTheProcess) {
