@@ -1,7 +1,7 @@
 #include "startup/fonts.h"
 
 #include "platform/os/fonts.h"
-#include "startup/log.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,6 @@ namespace {
 
 const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-void Collect(const char* line, void* lines) { static_cast<std::vector<std::string>*>(lines)->push_back(line); }
-
 TEST(Fonts, TrueTypeFilesOfTheFolderBecomeFacesAndBrokenOnesAreSkipped) {
     std::string font = fixtures::ReadFile(kSystemFont);
     if (font.empty()) GTEST_SKIP() << kSystemFont << " is not installed (fonts-dejavu-core)";
@@ -24,13 +22,11 @@ TEST(Fonts, TrueTypeFilesOfTheFolderBecomeFacesAndBrokenOnesAreSkipped) {
     folder.Write("broken.ttf", "not a font at all");
     folder.Write("readme.txt", font);
 
-    std::vector<std::string> lines;
-    SetPortLogObserver(Collect, &lines);
+    LogCapture log;
     int added = RegisterFolderFonts(folder.str());
-    SetPortLogObserver(nullptr, nullptr);
 
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(lines, std::vector<std::string>{"Fonts: annifont.TTF"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Fonts: annifont.TTF"});
 #ifndef _WIN32  // Windows finds private faces by name itself
     EXPECT_EQ(port::PrivateFontFile("dejavu sans"), (folder.path() / "annifont.TTF").string());
     EXPECT_EQ(port::PrivateFontFile("No Such Face"), "");

@@ -20,11 +20,11 @@
 #include "gfx/core/path_form.h"
 #include "gfx/core/stream.h"
 #include "gfx/core/world.h"
-#include "startup/log.h"
 #include "startup/switches.h"
+#include "tests/fixtures/environment.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/rw_streams.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/fixtures/environment.h"
 
 namespace {
 
@@ -142,9 +142,7 @@ TEST_F(WorldQueryTest, LineHitsTheFrontAtItsHeightAndNotTheBack) {
 }
 
 TEST_F(WorldQueryTest, UnsupportedTypesAreLoggedOnceAndFindNothing) {
-    std::vector<std::string> lines;
-    SetPortLogObserver([](const char* line, void* data) { static_cast<std::vector<std::string>*>(data)->push_back(line); },
-                       &lines);
+    LogCapture log;
     gfx::IntersectionStats before, after;
     gfx::IntersectionTimes(&before);
     gfx::Intersection box;
@@ -152,9 +150,8 @@ TEST_F(WorldQueryTest, UnsupportedTypesAreLoggedOnceAndFindNothing) {
     std::vector<Hit> found;
     gfx::ForAllWorldIntersections(world_, &box, &CollectWorldHit, &found);
     gfx::ForAllWorldIntersections(world_, &box, &CollectWorldHit, &found);
-    SetPortLogObserver(nullptr, nullptr);
     EXPECT_TRUE(found.empty());
-    EXPECT_LE(std::count(lines.begin(), lines.end(), "RW: intersection type 2 not ported"), 1);
+    EXPECT_LE(log.Count("RW: intersection type 2 not ported"), 1);
     gfx::IntersectionTimes(&after);
     EXPECT_EQ(after.worldCalls, before.worldCalls + 2);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/display/frame_limiter.h"
-#include "startup/log.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
@@ -178,12 +178,7 @@ TEST(FrameLimiter, LimitsComeFromTheVariableThenTheSettingThenTheDefault) {
 }
 
 TEST(FrameLimiter, FrameLogReportsWorkEveryTwoSecondsPerKind) {
-    std::vector<std::string> lines;
-    SetPortLogObserver(
-        [](const char* line, void* context) {
-            if (std::string(line).rfind("Frames (", 0) == 0) static_cast<std::vector<std::string>*>(context)->push_back(line);
-        },
-        &lines);
+    LogCapture log;
     FakeClock clock(0);
     FrameLimiter limiter(clock, FrameLimits{0, 0}, true);
     limiter.Pace(FrameKind::Game);
@@ -195,7 +190,7 @@ TEST(FrameLimiter, FrameLogReportsWorkEveryTwoSecondsPerKind) {
         clock.Work(10000);
         limiter.Pace(FrameKind::Menu);
     }
-    SetPortLogObserver(nullptr, nullptr);
+    const std::vector<std::string> lines = log.StartingWith("Frames (");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Frames (game): 198 in 2.0 s, work 10.10 ms average, 30.00 ms worst");
     EXPECT_EQ(lines[1], "Frames (menu): 200 in 2.0 s, work 10.00 ms average, 10.00 ms worst");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/display/mode.h"
-#include "startup/log.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
@@ -79,15 +79,13 @@ const Case kCases[] = {
 };
 
 TEST(DisplayMode, FullScreenWhereTheMonitorHasTheSizeElseBorderlessOrWindowed) {
-    std::vector<std::string> lines;
-    SetPortLogObserver([](const char* line, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(line); },
-                       &lines);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        lines.clear();
+        LogCapture log;
         FakeTarget target(c.monitor);
         gfx::ApplyDisplayModeTo(target, c.displayMode, c.width, c.height);
         EXPECT_EQ(target.result, c.result);
+        const std::vector<std::string> lines = log.Lines();
         if (c.logLine[0]) {
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0], c.logLine);
@@ -95,7 +93,6 @@ TEST(DisplayMode, FullScreenWhereTheMonitorHasTheSizeElseBorderlessOrWindowed) {
             EXPECT_TRUE(lines.empty());
         }
     }
-    SetPortLogObserver(nullptr, nullptr);
 }
 
 }  // namespace

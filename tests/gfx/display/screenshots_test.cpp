@@ -9,14 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "startup/log.h"
-#include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/environment.h"
+#include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/temp_folder.h"
 
 // The decoder, private to this file, as the referee of the PNG writer.
 #define STB_IMAGE_IMPLEMENTATION
@@ -28,28 +26,6 @@ namespace {
 
 namespace shots = gfx::screenshots;
 
-
-// Log lines come from the writer threads too.
-class ThreadSafeLog {
-public:
-    ThreadSafeLog() { SetPortLogObserver(&ThreadSafeLog::Add, this); }
-    ~ThreadSafeLog() { SetPortLogObserver(nullptr, nullptr); }
-    ThreadSafeLog(const ThreadSafeLog&) = delete;
-    ThreadSafeLog& operator=(const ThreadSafeLog&) = delete;
-    bool Has(const std::string& line) {
-        std::lock_guard lock(mutex_);
-        return lines_.count(line) > 0;
-    }
-
-private:
-    static void Add(const char* line, void* self) {
-        auto* log = static_cast<ThreadSafeLog*>(self);
-        std::lock_guard lock(log->mutex_);
-        log->lines_.insert(line);
-    }
-    std::mutex mutex_;
-    std::multiset<std::string> lines_;
-};
 
 // A picture whose every pixel tells its place: r = x, g = y, b = 7, and an
 // alpha that is not opaque (the saved pictures must be).
@@ -119,7 +95,7 @@ TEST(ScreenshotNames, PeriodicNamesNumberTheSeriesByFrameOverInterval) {
 }
 
 TEST_F(ScreenshotTest, PrintScreenTwiceInOneSecondWritesTwoPngFiles) {
-    ThreadSafeLog log;
+    LogCapture log;  // lines come from the writer threads too
     constexpr int kWidth = 20, kHeight = 10;
     for (int i = 0; i < 2; ++i) {
         gfx::RequestScreenshot();
@@ -135,7 +111,7 @@ TEST_F(ScreenshotTest, PrintScreenTwiceInOneSecondWritesTwoPngFiles) {
     ASSERT_EQ(files.size(), 2u);
     for (const auto& path : files) {
         const std::string name = "Screenshots/" + path.filename().string();
-        EXPECT_TRUE(log.Has(name + " saved")) << name;
+        EXPECT_EQ(log.Count(name + " saved"), 1) << name;
         int width = 0, height = 0, channels = 0;
         std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
             stbi_load(path.string().c_str(), &width, &height, &channels, 0), stbi_image_free);
@@ -151,23 +127,23 @@ TEST_F(ScreenshotTest, PrintScreenTwiceInOneSecondWritesTwoPngFiles) {
 }
 
 TEST_F(ScreenshotTest, PngThatCannotBeWrittenIsLoggedAsSuch) {
-    ThreadSafeLog log;
+    LogCapture log;  // lines come from the writer threads too
     const std::string path = (folder_.path() / "no such folder" / "picture.png").string();
     std::vector<uint8_t> rgba(4 * 4 * 4, 0);
     shots::WritePngInBackground(path, "picture.png", 4, 4, std::move(rgba));
     gfx::FinishScreenshots();
-    EXPECT_TRUE(log.Has("picture.png: cannot write the screenshot"));
+    EXPECT_EQ(log.Count("picture.png: cannot write the screenshot"), 1);
     EXPECT_FALSE(shots::IsPending("picture.png"));
 }
 
 TEST_F(ScreenshotTest, PeriodicBmpEveryNthFrameNumberedInASeries) {
     fixtures::SetVariable("CORVUS_SCREENSHOT", "2");
     fixtures::SetVariable("CORVUS_SCREENSHOT_SERIES", "1");
-    ThreadSafeLog log;
+    LogCapture log;
     for (int frame = 1; frame <= 5; ++frame) shots::TakeScreenshotsFrom(8, 6, Gradient);
 
-    EXPECT_TRUE(log.Has("screenshot_0001.bmp saved (frame 2)"));
-    EXPECT_TRUE(log.Has("screenshot_0002.bmp saved (frame 4)"));
+    EXPECT_EQ(log.Count("screenshot_0001.bmp saved (frame 2)"), 1);
+    EXPECT_EQ(log.Count("screenshot_0002.bmp saved (frame 4)"), 1);
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "screenshot_0003.bmp"));
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "screenshot.bmp"));
 
