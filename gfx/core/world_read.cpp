@@ -5,7 +5,9 @@
 // is checked against its struct's size before its arrays are made.
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "gfx/core/stream.h"
@@ -54,7 +56,22 @@ V3d FaceNormal(V3d a, V3d b, V3d c) {
     return length > 0 ? Scale(n, 1.0f / length) : n;
 }
 
-bool ReadAtomicSector(ReadContext& context) {
+// The vertex count picks the polygon layout. A struct larger than that
+// layout needs (a smaller one is refused) may hold the other layout or data
+// this reader does not know; the sector is still read as the vertex count
+// says, and the line names the file and the sector so that such a file can
+// be found.
+void LogLayoutMismatch(const Stream* stream, long sectorOffset, uint32_t size, uint64_t narrowBytes,
+                       uint64_t wideBytes, bool wide) {
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "BSP sector struct of %" PRIu32 " bytes, 4-byte polygons need %" PRIu64 ", 8-byte ones %" PRIu64
+                  "; read with %d-byte polygons",
+                  size, narrowBytes, wideBytes, wide ? 8 : 4);
+    LogStreamError(stream, kChunkAtomicSector, sectorOffset, what);
+}
+
+bool ReadAtomicSector(ReadContext& context, long sectorOffset) {
     Stream* stream = context.stream;
     uint32_t size = 0;
     if (!FindChunk(stream, kChunkStruct, &size, nullptr)) {
@@ -77,9 +94,10 @@ bool ReadAtomicSector(ReadContext& context) {
     const int sets = WorldTexCoordSetCount(context.format);
     const bool normals = context.format & kWorldNormals, prelit = context.format & kWorldPrelit;
     const bool wide = vertexCount > 256;
-    const uint64_t needed = kSectorHeaderBytes +
-                            uint64_t(vertexCount) * (12 + (normals ? 4 : 0) + (prelit ? 4 : 0) + 8 * sets) +
-                            uint64_t(polygonCount) * (wide ? 8 : 4);
+    const uint64_t vertexBytes = uint64_t(vertexCount) * (12 + (normals ? 4 : 0) + (prelit ? 4 : 0) + 8 * sets);
+    const uint64_t narrowBytes = kSectorHeaderBytes + vertexBytes + uint64_t(polygonCount) * 4;
+    const uint64_t wideBytes = kSectorHeaderBytes + vertexBytes + uint64_t(polygonCount) * 8;
+    const uint64_t needed = wide ? wideBytes : narrowBytes;
     if (needed > size) {
         PortLog("RW: BSP sector too short (%u polygons, %u vertices, %u bytes)", polygonCount, vertexCount, size);
         return false;
@@ -92,6 +110,7 @@ bool ReadAtomicSector(ReadContext& context) {
         LogStreamError(stream, kChunkAtomicSector, stream->position, "sector with more vertices than 16-bit indices reach");
         return false;
     }
+    if (needed != size) LogLayoutMismatch(stream, sectorOffset, size, narrowBytes, wideBytes, wide);
     if (wide && !g_wideSectorLogged) {
         g_wideSectorLogged = true;
         PortLog("RW: BSP sector with more than 256 vertices: 16-bit polygon layout untested");
@@ -143,7 +162,7 @@ bool ReadSectorTree(ReadContext& context, int depth) {
         return false;
     }
     ChunkScope scope(stream, header.size);
-    if (header.type == kChunkAtomicSector) return ReadAtomicSector(context);
+    if (header.type == kChunkAtomicSector) return ReadAtomicSector(context, header.offset);
     if (header.type != kChunkPlaneSector) {
         PortLog("RW: BSP: unexpected chunk 0x%X in the sector tree", unsigned(header.type));
         return false;

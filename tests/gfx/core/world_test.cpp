@@ -183,6 +183,45 @@ TEST_F(WorldTest, AnEmptySectorReadsAsASectorWithoutVertices) {
     gfx::DestroyWorld(world);
 }
 
+TEST_F(WorldTest, SectorStructOfAnUnexpectedSizeIsLoggedAndReadByItsVertexCount) {
+    // Three vertices with normals and prelight, one polygon: 108 bytes with
+    // 4-byte polygons, 112 with 8-byte ones.
+    struct Case {
+        const char* name;
+        size_t trailing;
+        const char* logged;  // without the file and offset
+    } cases[] = {
+        {"fits neither layout", 2, "BSP sector struct of 110 bytes, 4-byte polygons need 108, 8-byte ones 112; "
+                                   "read with 4-byte polygons"},
+        {"fits the other layout", 4, "BSP sector struct of 112 bytes, 4-byte polygons need 108, 8-byte ones 112; "
+                                     "read with 4-byte polygons"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RwWorld want = SharedEdgeWorld(false);
+        want.sectors[1].trailingBytes.assign(c.trailing, '\x7F');
+        const std::string bytes = fixtures::WriteWorld(want);
+        // The second sector is the last chunk before the world's empty
+        // extension: its header, its struct's header and struct, its empty
+        // extension.
+        const size_t sectorBytes = 12 + 12 + 108 + c.trailing + 12;
+        const size_t sectorOffset = bytes.size() - 12 - sectorBytes;
+        const std::string path = (folder_.path() / "land.bsp").string();
+        LogCapture log;
+        gfx::World* world = Read(bytes);
+        ASSERT_NE(world, nullptr);
+        EXPECT_EQ(log.CountContaining("BSP sector struct"), 1) << log.All();
+        EXPECT_EQ(log.Count("RW: " + path + ": " + c.logged + " (chunk 0x9 at offset " + std::to_string(sectorOffset) +
+                            ")"),
+                  1)
+            << log.All();
+        ASSERT_EQ(world->sectors.size(), 2u);
+        ASSERT_EQ(world->sectors[1].polygons.size(), 1u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(world->sectors[1].polygons[0].vertex[i], want.sectors[1].polygons[0].v[i]);
+        gfx::DestroyWorld(world);
+    }
+}
+
 TEST_F(WorldTest, SharedBorderVerticesAverageNormalsAndPrelight) {
     SetChunksVariable("1");
     {
