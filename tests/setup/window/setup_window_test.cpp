@@ -13,13 +13,6 @@
 
 namespace fs = std::filesystem;
 
-// In sanitizer builds: the leak checker's walk over the main thread's
-// dynamic TLS at exit crashes now and then in this program (one run in four
-// under ctest, "Tracer caught signal 11" on a garbled TLS entry of a library
-// the OpenGL driver loaded), failing a test that passed. Leaks are not
-// checked here; memory errors still are. Ignored outside sanitizer builds.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 void Drop(const fs::path& path) {
