@@ -10,29 +10,21 @@
 // compiler's error then names this function.
 void SwitchNameHasNoRowInSwitchTable();
 
-// A variable's name that has a row in the switch table.
-class VariableSwitch {
+// A variable's name that has a row in the switch table; with `kFlagOnly`,
+// one whose row is a flag (any value means on).
+template <bool kFlagOnly>
+class SwitchName {
 public:
-    consteval VariableSwitch(const char* name) : row_(FindSwitch(SwitchKind::Variable, "", name)) {
-        if (!row_) SwitchNameHasNoRowInSwitchTable();
+    consteval SwitchName(const char* name) : row_(FindSwitch(SwitchKind::Variable, "", name)) {
+        if (!row_ || (kFlagOnly && row_->type != SwitchType::Flag)) SwitchNameHasNoRowInSwitchTable();
     }
     const SwitchRow& Row() const { return *row_; }
 
 private:
     const SwitchRow* row_;
 };
-
-// A variable's name whose row is a flag (any value means on).
-class FlagSwitch {
-public:
-    consteval FlagSwitch(const char* name) : row_(FindSwitch(SwitchKind::Variable, "", name)) {
-        if (!row_ || row_->type != SwitchType::Flag) SwitchNameHasNoRowInSwitchTable();
-    }
-    const SwitchRow& Row() const { return *row_; }
-
-private:
-    const SwitchRow* row_;
-};
+using VariableSwitch = SwitchName<false>;
+using FlagSwitch = SwitchName<true>;
 
 // The variable's value as it is now, or null when it is not set.
 const char* SwitchText(VariableSwitch name);
