@@ -4,12 +4,16 @@
 // process with automatic module enumeration, undecorated names, deferred
 // loading and line information. A capture runs StackWalk64 (x64, flat
 // addressing) from a CONTEXT, with dbghelp's function-table and module-base
-// callbacks, and keeps the program-counter addresses; naming asks SymFromAddr
-// and SymGetLineFromAddr64. dbghelp is single-threaded, so its calls take
-// turns; a walk that cannot get its turn in time (its holder crashed, say)
-// keeps the first address only, or logs addresses without names.
+// callbacks, and keeps the program-counter addresses. Naming asks the
+// program's own symbol table first (program_symbols_windows.h: dbghelp reads
+// no DWARF, and the shipped program has none), then SymFromAddr and
+// SymGetLineFromAddr64. dbghelp is single-threaded, so its calls take turns;
+// a walk that cannot get its turn in time (its holder crashed, say) keeps the
+// first address only, or names frames from the table alone.
 
 #include "platform/os/stack.h"
+
+#include "platform/os/program_symbols_windows.h"
 
 #include <windows.h>
 #include <dbghelp.h>
@@ -82,20 +86,37 @@ void Walk(const CONTEXT& registers, HANDLE thread, int skip, ThreadContext& out)
     }
 }
 
-void NameOneFrame(HANDLE process, bool symbolsReady, std::uintptr_t address, bool isInstruction,
-                  NamedFrameVisitor visit, void* context) {
+constexpr std::size_t kMaxPathLength = 1024;
+
+void NameOneFrame(HANDLE process, bool symbolsReady, const ProgramSymbols& table, std::uintptr_t address,
+                  bool isInstruction, NamedFrameVisitor visit, void* context) {
     NamedFrame frame;
     frame.address = address;
     // A return address can already belong to the next function or line; the
     // call itself sits just before it.
     const DWORD64 lookup = isInstruction || address == 0 ? address : address - 1;
 
+    char tableName[kMaxNameLength + 1];
+    char tableFile[kMaxPathLength];
+    std::uintptr_t functionStart = 0;
+    unsigned long tableLine = 0;
+    const bool tableNamed = table.Lookup(static_cast<std::uintptr_t>(lookup), tableName, sizeof tableName,
+                                         functionStart, tableFile, sizeof tableFile, tableLine);
+    if (tableNamed) {
+        frame.name = tableName;
+        frame.displacement = address - functionStart;
+        if (tableLine != 0) {
+            frame.file = tableFile;
+            frame.line = tableLine;
+        }
+    }
+
     alignas(SYMBOL_INFO) char symbolBuffer[sizeof(SYMBOL_INFO) + kMaxNameLength + 1] = {};
     auto* symbol = reinterpret_cast<SYMBOL_INFO*>(symbolBuffer);
     symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
     symbol->MaxNameLen = kMaxNameLength;
     DWORD64 displacement = 0;
-    if (symbolsReady && SymFromAddr(process, lookup, &displacement, symbol)) {
+    if (!tableNamed && symbolsReady && SymFromAddr(process, lookup, &displacement, symbol)) {
         frame.name = symbol->Name;
         frame.displacement = displacement + (address - lookup);
     }
@@ -103,7 +124,8 @@ void NameOneFrame(HANDLE process, bool symbolsReady, std::uintptr_t address, boo
     IMAGEHLP_LINE64 line = {};
     line.SizeOfStruct = sizeof line;
     DWORD lineDisplacement = 0;
-    if (symbolsReady && SymGetLineFromAddr64(process, lookup, &lineDisplacement, &line) && line.FileName) {
+    if (!frame.file && symbolsReady && SymGetLineFromAddr64(process, lookup, &lineDisplacement, &line) &&
+        line.FileName) {
         frame.file = line.FileName;
         frame.line = line.LineNumber;
     }
@@ -114,7 +136,9 @@ void NameOneFrame(HANDLE process, bool symbolsReady, std::uintptr_t address, boo
 
 void PrepareStackWalk() {
     // dbghelp is loaded with the program; its symbol handler starts on the
-    // first walk.
+    // first walk. The program's table is mapped now, so that a report only
+    // reads memory.
+    MapProgramSymbolTable();
 }
 
 __declspec(noinline) void CaptureCurrentStack(ThreadContext& out, int skipCallers) {
@@ -150,9 +174,10 @@ void NameFrames(const ThreadContext& stack, int count, NamedFrameVisitor visit, 
     DbghelpTurn turn;
     if (turn.held()) EnsureSymbolHandler();
     const bool symbolsReady = turn.held() && g_symbolsReady;
+    const ProgramSymbols table = ProgramSymbols::Open();
     for (int i = 0; i < count; ++i)
-        NameOneFrame(GetCurrentProcess(), symbolsReady, stack.frames[i], i == 0 && stack.firstFrameIsInstruction,
-                     visit, context);
+        NameOneFrame(GetCurrentProcess(), symbolsReady, table, stack.frames[i],
+                     i == 0 && stack.firstFrameIsInstruction, visit, context);
 }
 
 bool WalkingStackOnThisThread() {
