@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,10 +32,12 @@ struct ChildLog {
     std::vector<std::string> lines;
 };
 
-ChildLog RunDiagChild(const std::string& mode, std::optional<std::string> hangDump = std::nullopt) {
-    fixtures::TempFolder folder;
+// Runs `program` (the build's diag_child unless given) in `folder` and reads
+// back its log.
+ChildLog RunDiagChildIn(const fixtures::TempFolder& folder, const std::string& program, const std::string& mode,
+                        std::optional<std::string> hangDump = std::nullopt) {
     fixtures::ChildRun run;
-    run.program = CORVUS_DIAG_CHILD;
+    run.program = program;
     run.arguments = {mode};
     run.workingFolder = folder.str();
     run.environment["CORVUS_HANG_DUMP"] = hangDump;
@@ -46,6 +49,11 @@ ChildLog RunDiagChild(const std::string& mode, std::optional<std::string> hangDu
         log.lines.push_back(line);
     }
     return log;
+}
+
+ChildLog RunDiagChild(const std::string& mode, std::optional<std::string> hangDump = std::nullopt) {
+    fixtures::TempFolder folder;
+    return RunDiagChildIn(folder, CORVUS_DIAG_CHILD, mode, hangDump);
 }
 
 int CountLines(const ChildLog& log, const std::string& text) {
@@ -182,5 +190,71 @@ TEST(ShutdownWatchdog, StartsOnceAndReportsAMainThreadStillRunning) {
     EXPECT_EQ(CountLines(log, header), 1) << Joined(log.lines);
     EXPECT_TRUE(AnyNames(WalkAfter(log, header), "DiagChildBusy")) << Joined(log.lines);
 }
+
+#ifdef _WIN32
+// The package's diag_child (no DWARF, no COFF symbols) copied into a folder
+// of its own, with its symbol table beside it as shipped, missing or
+// damaged. Whatever names its reports show come from that table: wine's
+// debug-help library finds nothing else to read.
+enum class ShippedTable { Beside, Missing, OfAnotherBuild, CutShort, Empty };
+
+std::string PackagedDiagChild(const fixtures::TempFolder& folder, ShippedTable table) {
+    const std::filesystem::path program = folder.path() / "diag_child.exe";
+    std::filesystem::copy_file(CORVUS_PACKAGED_DIAG_CHILD, program);
+    std::string text = fixtures::ReadFile(CORVUS_DIAG_CHILD_TABLE);
+    EXPECT_GT(text.size(), 100u) << CORVUS_DIAG_CHILD_TABLE;
+    switch (table) {
+    case ShippedTable::Beside: break;
+    case ShippedTable::Missing: return program.string();
+    case ShippedTable::OfAnotherBuild: text[17] = text[17] == '0' ? '1' : '0'; break;  // the build id's first digit
+    case ShippedTable::CutShort: text.resize(text.size() / 2); break;
+    case ShippedTable::Empty: text.clear(); break;
+    }
+    folder.Write("diag_child.sym", text);
+    return program.string();
+}
+
+TEST(CrashReportFromThePackage, NamesTheFaultingFunctionAndLineOnlyFromTheTableShippedBesideIt) {
+    struct Case {
+        const char* what;
+        ShippedTable table;
+        bool named;
+    };
+    const Case cases[] = {
+        {"table beside it", ShippedTable::Beside, true},
+        {"no table", ShippedTable::Missing, false},
+        {"another build's table", ShippedTable::OfAnotherBuild, false},
+        {"table cut short", ShippedTable::CutShort, false},
+        {"empty table", ShippedTable::Empty, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::TempFolder folder;
+        ChildLog log = RunDiagChildIn(folder, PackagedDiagChild(folder, c.table), "read-null");
+        EXPECT_EQ(log.result.exitCode, static_cast<int>(0xC0000005u));
+        ASSERT_GE(log.lines.size(), 2u) << Joined(log.lines);
+        EXPECT_EQ(log.lines[0].rfind("CRASH: exception 0xC0000005 at ", 0), 0u) << log.lines[0];
+        EXPECT_EQ(log.lines[1], std::string("CRASH: reading address ") + kNullText);
+        // The walk goes on to the program's entry either way: a table that
+        // cannot be used never faults the report.
+        const std::vector<std::string> walk = WalkAfter(log, log.lines[1]);
+        ASSERT_GE(walk.size(), 3u) << Joined(log.lines);
+        if (c.named) {
+            EXPECT_EQ(walk[0].rfind("  DiagChildReadNull+0x", 0), 0u) << walk[0];
+            EXPECT_NE(walk[0].find("diag_child.cpp:"), std::string::npos) << walk[0];
+        } else {
+            EXPECT_EQ(walk[0].rfind("  ?+0x0  (", 0), 0u) << walk[0];
+            EXPECT_FALSE(AnyNames(walk, "DiagChild")) << Joined(walk);
+        }
+    }
+}
+
+TEST(HangDumpFromThePackage, NamesTheMainThreadsWaitingFunctionFromTheTable) {
+    fixtures::TempFolder folder;
+    ChildLog log = RunDiagChildIn(folder, PackagedDiagChild(folder, ShippedTable::Beside), "hang", "1");
+    EXPECT_EQ(log.result.exitCode, 0) << Joined(log.lines);
+    EXPECT_TRUE(AnyNames(WalkAfter(log, "HANG: main thread stack after 1 s"), "DiagChildBusy")) << Joined(log.lines);
+}
+#endif
 
 }  // namespace
