@@ -8,7 +8,7 @@ namespace {
 constexpr char kSymbolTableMagic[] = "CORVUS-SYMBOLS 1 ";
 constexpr std::size_t kSymbolTableMagicSize = sizeof kSymbolTableMagic - 1;
 // Magic, build id, three counts, each count after a space, and the newline.
-constexpr std::size_t kSymbolTableHeaderSize = kSymbolTableMagicSize + 2 * kSymbolTableIdSize + 3 * 9;
+constexpr std::size_t kSymbolTableHeaderSize = kSymbolTableMagicSize + 2 * kSymbolTableIdSize + 3 * 9 + 1;
 constexpr std::size_t kFunctionRecordSize = 27;  // "%08x %08x %08x\n"
 constexpr std::size_t kLineRowSize = 21;         // "%08x %06x %04x\n"
 
