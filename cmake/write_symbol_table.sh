@@ -65,22 +65,22 @@ function hex(text,    i, value) {
 # line prints.
 "$nm" --defined-only -n "$program" | awk '$2 ~ /^[Tt]$/ && $3 !~ /^\./ { print $1, $3 }' \
   | "$cxxfilt" -p >"$work/symbols"
-awk -v base="$image_base" -v text="$text_end" "$hex_awk"'
+awk -v base="$image_base" -v text="$text_end" -v functions="$work/functions" -v names="$work/names" "$hex_awk"'
   BEGIN { split(text, t, " "); end = hex(t[1]) + hex(t[2]) - hex(base); count = 0 }
   {
     start = hex($1) - hex(base)
     if (count > 0 && start == starts[count - 1]) next
     name = substr($0, length($1) + 2, 255)
-    starts[count] = start; names[count] = name; ++count
+    starts[count] = start; symbolNames[count] = name; ++count
   }
   END {
     offset = 0
     for (i = 0; i < count; ++i) {
       stop = i + 1 < count ? starts[i + 1] : end
       if (stop <= starts[i]) continue
-      printf "%08x %08x %08x\n", starts[i], stop - starts[i], offset >"'"$work"'/functions"
-      print names[i] >"'"$work"'/names"
-      offset += length(names[i]) + 1
+      printf "%08x %08x %08x\n", starts[i], stop - starts[i], offset >functions
+      print symbolNames[i] >names
+      offset += length(symbolNames[i]) + 1
     }
   }' "$work/symbols"
 
