@@ -4,11 +4,11 @@
 
 namespace port {
 
-bool ShowMessageBox(MessageBoxKind kind, const char* title, const char* text) {
+bool ShowMessageBox(MessageBoxKind kind, const char* title, const char* text, SDL_Window* parent) {
     Uint32 flags = kind == MessageBoxKind::Error     ? SDL_MESSAGEBOX_ERROR
                    : kind == MessageBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
                                                      : SDL_MESSAGEBOX_INFORMATION;
-    return SDL_ShowSimpleMessageBox(flags, title ? title : "", text ? text : "", nullptr) == 0;
+    return SDL_ShowSimpleMessageBox(flags, title ? title : "", text ? text : "", parent) == 0;
 }
 
 }  // namespace port
