@@ -30,6 +30,7 @@
 #include "platform/music/classes.h"
 #include "platform/os_component/os_component.h"
 #include "platform/sound/classes.h"
+#include "ui/pointer/mouse_pointer.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ constexpr ClassRecord kMetaMusic[] = {
 constexpr ClassRecord kStreamedMusic[] = {
     {kClassStreamedMusic, "Win32StreamedMusic", "Vesta.Win32StreamedMusic.5.1", "Vesta.Win32StreamedMusic", CreateStreamedMusic, nullptr, kCategoryNone}};
 constexpr ClassRecord kMousePointer[] = {
-    {kClassMousePointer, "MousePointer - Vesta", "Vesta.MousePointer.5.1", "Vesta.MousePointer", nullptr, nullptr, kCategoryNone}};
+    {kClassMousePointer, "MousePointer - Vesta", "Vesta.MousePointer.5.1", "Vesta.MousePointer", CreateMousePointer, nullptr, kCategoryNone}};
 
 // The framework's own module tables. Classes that are never ported carry
 // their class name as description.
