@@ -69,6 +69,8 @@ inline constexpr SwitchRow kSwitchTable[] = {
     {SwitchKind::Variable, "", "CORVUS_NOINSTANCE", SwitchType::Flag, "off", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_LAND_CHUNKS", SwitchType::Number, "2", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_NOINTERP", SwitchType::Flag, "off", kReadmeVariables},
+    // The game.
+    {SwitchKind::Variable, "", "CORVUS_VIEWS", SwitchType::Number, "1", kReadmeVariables},
 };
 
 // The row of a variable (section empty) or of a key, or null.

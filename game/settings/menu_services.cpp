@@ -1,0 +1,220 @@
+// The menu services: started by the game's main routine once the engine
+// runs, ended at its shutdown. They hold the settings sheet, input, music,
+// sound and the game object for the menus and missions, and read the
+// settings that go into every mission's start record (with the defaults
+// written back where the game always writes them). Missing input, music or
+// sound leave the game without them; a missing window component or game
+// object ends the start (the menus cannot run).
+
+#include "game/settings/menu_services.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "framework/factory.h"
+#include "game/effects/effect_sounds.h"
+#include "game/errors/error_reports.h"
+#include "game/roster/roster.h"
+#include "game/settings/language.h"
+#include "game/settings/setting_values.h"
+#include "game/startup/window_messages.h"
+#include "game/video/video.h"
+#include "startup/log.h"
+#include "startup/switches.h"
+
+namespace game {
+namespace {
+
+constexpr std::int32_t kInputBufferEvents = 2048;
+constexpr std::uint32_t kSoundControlParamVoices = 4;
+constexpr std::int32_t kSoundControlVoices = 64;
+constexpr const char* kMenuClickSound = "Sound\\MenuClick.wav";
+constexpr int kMenuClickInstances = 1;
+
+template <class Interface>
+Interface* Create(std::uint32_t classNumber, std::uint32_t interfaceId) {
+    Interface* object = nullptr;
+    if (VeFailed(Ve_CreateInstance(classNumber, interfaceId, reinterpret_cast<void**>(&object)))) return nullptr;
+    return object;
+}
+
+template <class Interface>
+void Drop(Interface*& object) {
+    ReleaseObject(object);
+    object = nullptr;
+}
+
+// The input component; its devices are acquired by the menus, which know
+// the input interface.
+void StartInput(MenuServices& services) {
+    services.input = Create<IVeUnknown>(kClassInput, kIidInput);
+    if (!services.input) Report(kErrorInputComponent);
+}
+
+void StartMusic(MenuServices& services) {
+    services.music = Create<IVeMusicPlayer>(kClassMetaMusic, kIidMusicPlayer);
+    IVeObjHash* parameters = Create<IVeObjHash>(kClassObjHash, kIidObjHash);
+    if (services.music && parameters) services.music->Load(parameters);
+    ReleaseObject(parameters);
+}
+
+void StartSound(MenuServices& services) {
+    StopEffects();
+    ReleaseEffects();
+    services.soundRegistry = Create<IVeObjHash>(kClassObjHash, kIidObjHash);
+    services.soundControl = Create<IVeSoundControl>(kClassSoundControl, kIidSoundControl);
+    if (services.soundControl) {
+        services.soundControl->SetParam(kSoundControlParamVoices, &kSoundControlVoices);
+        services.soundControl->CreateOutput(&services.soundOutput);
+        services.soundStorage = Create<IVeStorage>(kClassStorage, kIidStorage);
+        services.soundReader = Create<IVeSoundRW>(kClassSoundRwWav, kIidSoundRwWav);
+    }
+    if (services.soundControl && services.soundStorage && services.soundReader)
+        SetEffectSoundSystem({services.soundControl, services.soundStorage, services.soundReader, services.soundRegistry});
+}
+
+// Reads "key" as "%f" into `value`; when it is missing, writes `written`.
+void ReadFloatOrWriteDefault(IVeProperty* sheet, const char* key, float* value, const char* written) {
+    if (sheet->GetStringLength(key) <= 0) {
+        sheet->SetString(key, written);
+        return;
+    }
+    ReadFloatSetting(sheet, key, value);
+}
+
+void ReadGraphicsSettings(IVeProperty* sheet, MissionStartRecord& start) {
+    SelectOrAddSection(sheet, "graphics");
+    ReadFloatOrWriteDefault(sheet, "drawdistance", &start.drawDistance, "600.0");
+    float detail = float(start.effectsDetail);
+    ReadFloatOrWriteDefault(sheet, "effectsdetail", &detail, "2000.0");
+    start.effectsDetail = int(detail);
+    start.vsync = ReadFlag(sheet, "vSync") ? 1 : 0;
+}
+
+void ReadCheatSettings(IVeProperty* sheet, MissionStartRecord& start) {
+    start.boost = start.infiniteAmmunition = start.invulnerable = 0;
+    start.gameSpeed = start.enemyEndurance = 1.0f;
+    if (!CheatsUnlocked(GameRoster()) || VeFailed(sheet->SelectSection("cheat"))) return;
+    start.boost = ReadFlag(sheet, "boost");
+    start.infiniteAmmunition = ReadFlag(sheet, "infinite");
+    start.invulnerable = ReadFlag(sheet, "invulnerable");
+    ReadFloatSetting(sheet, "gamespeed", &start.gameSpeed);
+    ReadFloatSetting(sheet, "enemyendurance", &start.enemyEndurance);
+}
+
+void ReadControlSettings(IVeProperty* sheet, MenuSettings& menu) {
+    const struct {
+        const char* section;
+        float* sensitivity;
+    } axes[] = {{"Player1Roll", &menu.rollSensitivity},
+                {"Player1Pitch", &menu.pitchSensitivity},
+                {"Player1Throttle", &menu.throttleSensitivity}};
+    for (const auto& axis : axes)
+        if (!VeFailed(sheet->SelectSection(axis.section))) ReadFloatSetting(sheet, "sensitivity", axis.sensitivity);
+}
+
+void ReadSoundSettings(IVeProperty* sheet, MenuSettings& menu) {
+    SelectOrAddSection(sheet, "sound");
+    for (int channel = 0; channel < 3; ++channel) {
+        char key[16];
+        std::snprintf(key, sizeof(key), "channel%dvol", channel);
+        ReadFloatSetting(sheet, key, &menu.channelVolume[channel]);
+    }
+    float hardware = 0;
+    menu.hardwareSound = ReadFloatSetting(sheet, "hardwaresound", &hardware) && hardware != 0;
+    // One sound card's driver mixed wrongly in hardware.
+    const int devices = SDL_GetNumAudioDevices(0);
+    for (int device = 0; device < devices; ++device)
+        if (IsAurealVortexDriver(SDL_GetAudioDeviceName(device, 0))) menu.hardwareSound = false;
+}
+
+}  // namespace
+
+MenuServices& Services() {
+    static MenuServices services;
+    return services;
+}
+
+int PlayersFromViews(const char* views) {
+    if (!views) return 1;
+    const int players = std::atoi(views);
+    return players >= 2 && players <= 4 ? players : 1;
+}
+
+bool IsAurealVortexDriver(const char* name) {
+    return name && std::strncmp(name, "Aureal - Vortex DirectSound Driver", 29) == 0;
+}
+
+VeResult StartMenuServices(IVeProperty* settings) {
+    if (!settings) return kVeFail;
+    MenuServices& services = Services();
+    settings->AddRef();
+    services.settings = settings;
+    services.counterFrequency = SDL_GetPerformanceFrequency();
+    ReadRoster(GameRoster());
+
+    StartInput(services);
+    StartMusic(services);
+    StartSound(services);
+
+    services.window = Create<IVeWin32>(kClassWinOs, kIidWin32);
+    if (!services.window) {
+        Report(kErrorMenuWindow);
+        return kVeFail;
+    }
+    services.os = Create<IVeOS>(kClassWinOs, kIidOs);
+    if (!services.os) {
+        Report(kErrorMenuOs);
+        return kVeFail;
+    }
+    services.window->AddMessageHandler(HandleGameWindowMessage);
+    services.game = Create<IVeUnknown>(kClassTwGame, kIidTwGame);
+    if (!services.game) {
+        Report(kErrorGameComponent);
+        return kVeFail;
+    }
+
+    MissionStartRecord& start = services.start;
+    start = MissionStartRecord{};
+    start.players = PlayersFromViews(SwitchText("CORVUS_VIEWS"));
+    if (start.players > 1) PortLog("dev: %d views (split screen)", start.players);
+    start.width = Video().width;
+    start.height = Video().height;
+    start.settings = settings;
+    ReadGraphicsSettings(settings, start);
+    ReadCheatSettings(settings, start);
+    ReadControlSettings(settings, services.menu);
+    ReadSoundSettings(settings, services.menu);
+    services.clickSound = LoadEffect(kMenuClickSound, kMenuClickInstances, kEffectMayRestart);
+    return kVeOk;
+}
+
+void EndMenuServices() {
+    MenuServices& services = Services();
+    if (services.music) services.music->Stop();
+    Drop(services.music);
+    if (services.soundControl) {
+        ReleaseEffects();
+        if (services.soundRegistry) services.soundRegistry->RemoveAll();
+    }
+    SetEffectSoundSystem({});
+    Drop(services.soundRegistry);
+    Drop(services.soundReader);
+    Drop(services.soundStorage);
+    Drop(services.soundOutput);
+    Drop(services.soundControl);
+    Drop(services.game);
+    ReleaseLanguage();
+    Drop(services.input);
+    if (services.window) services.window->RemoveMessageHandler(HandleGameWindowMessage);
+    Drop(services.window);
+    Drop(services.os);
+    Drop(services.settings);
+    services.clickSound = -1;
+    services.start.settings = nullptr;
+}
+
+}  // namespace game
