@@ -37,3 +37,12 @@ VeResult GetClassFactory(std::uint32_t classNumber, IVeClassFactory** out);
 // object itself). Logs "Ve_CreateInstance: <class>" on the first request for
 // each class of the table, whatever comes of it.
 VeResult Ve_CreateInstance(std::uint32_t classNumber, std::uint32_t id, void** out);
+
+// Ve_CreateInstance for a caller that knows the interface it asks for: the
+// new object, or null when it cannot be made.
+template <class Interface>
+Interface* CreateInstanceAs(std::uint32_t classNumber, std::uint32_t id) {
+    Interface* object = nullptr;
+    if (VeFailed(Ve_CreateInstance(classNumber, id, reinterpret_cast<void**>(&object)))) return nullptr;
+    return object;
+}

@@ -74,3 +74,10 @@ protected:
 inline void ReleaseObject(IVeUnknown* object) {
     if (object) object->Release();
 }
+
+// Releases a held reference (if any) and forgets it.
+template <class Interface>
+void ReleaseAndClear(Interface*& object) {
+    ReleaseObject(object);
+    object = nullptr;
+}

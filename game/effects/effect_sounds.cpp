@@ -72,12 +72,11 @@ IVeSound* FindOrReadSound(const char* path) {
 // that has them.
 EffectSettings ReadEffectSettings(const std::string& path) {
     EffectSettings settings;
-    IVeProperty* sheet = nullptr;
     IVeStream* stream = nullptr;
     const std::string iniPath = path + ".ini";
     if (!gSystem.storage || VeFailed(gSystem.storage->OpenFile(iniPath.c_str(), kStorageRead, kStorageText, &stream)))
         return settings;
-    if (!VeFailed(Ve_CreateInstance(kClassProperty, kIidProperty, reinterpret_cast<void**>(&sheet)))) {
+    if (IVeProperty* sheet = CreateInstanceAs<IVeProperty>(kClassProperty, kIidProperty)) {
         sheet->Load(stream);
         bool frequencyFound = false, volumeFound = false;
         for (VeResult moved = sheet->MoveSection(kPropertyFirst); !VeFailed(moved);

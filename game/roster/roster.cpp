@@ -47,13 +47,6 @@ constexpr NumberField kNumberFields[] = {
     {"games", &Pilot::games, &kErrorRosterGames},
 };
 
-template <class Interface>
-Interface* CreateRosterObject(std::uint32_t classNumber, std::uint32_t interfaceId) {
-    Interface* object = nullptr;
-    if (VeFailed(Ve_CreateInstance(classNumber, interfaceId, reinterpret_cast<void**>(&object)))) return nullptr;
-    return object;
-}
-
 // A name longer than the record holds is kept cut.
 bool ReadName(IVeProperty* sheet, const char* key, char (&name)[kNameSize]) {
     if (sheet->GetStringLength(key) <= 0) return false;
@@ -136,8 +129,8 @@ Roster& GameRoster() {
 }
 
 VeResult ReadRoster(Roster& roster) {
-    IVeStorage* storage = CreateRosterObject<IVeStorage>(kClassStorage, kIidStorage);
-    IVeProperty* sheet = CreateRosterObject<IVeProperty>(kClassProperty, kIidProperty);
+    IVeStorage* storage = CreateInstanceAs<IVeStorage>(kClassStorage, kIidStorage);
+    IVeProperty* sheet = CreateInstanceAs<IVeProperty>(kClassProperty, kIidProperty);
     IVeStream* stream = nullptr;
     VeResult result = kVeFail;
     if (storage && sheet && !VeFailed(storage->OpenFile(kRosterFile, kStorageRead, kStorageText, &stream))) {
@@ -153,7 +146,7 @@ VeResult ReadRoster(Roster& roster) {
 }
 
 VeResult WriteRoster(const Roster& roster) {
-    IVeProperty* sheet = CreateRosterObject<IVeProperty>(kClassProperty, kIidProperty);
+    IVeProperty* sheet = CreateInstanceAs<IVeProperty>(kClassProperty, kIidProperty);
     if (!sheet) return kVeFail;
     VeResult result = FillRosterSheet(sheet, roster);
     if (!VeFailed(result))

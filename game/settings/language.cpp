@@ -23,13 +23,6 @@ char gLanguage[kLanguageLength + 1] = "english";
 IVeStorage* gMenuStorage = nullptr;
 IVeObjHash* gStrings = nullptr;
 
-template <class Interface>
-Interface* CreateObject(std::uint32_t classNumber, std::uint32_t interfaceId) {
-    Interface* object = nullptr;
-    if (VeFailed(Ve_CreateInstance(classNumber, interfaceId, reinterpret_cast<void**>(&object)))) return nullptr;
-    return object;
-}
-
 void ReadLanguageName(IVeProperty* settings) {
     if (!settings || VeFailed(settings->SelectSection("language"))) return;
     const std::int32_t size = settings->GetStringLength("language");
@@ -48,8 +41,8 @@ void ReadLanguageName(IVeProperty* settings) {
 void LoadStrings(IVeObjHash* strings) {
     char path[64];
     std::snprintf(path, sizeof(path), "language\\%s\\strings.ini", gLanguage);
-    IVeStorage* storage = CreateObject<IVeStorage>(kClassStorage, kIidStorage);
-    IVeProperty* sheet = CreateObject<IVeProperty>(kClassProperty, kIidProperty);
+    IVeStorage* storage = CreateInstanceAs<IVeStorage>(kClassStorage, kIidStorage);
+    IVeProperty* sheet = CreateInstanceAs<IVeProperty>(kClassProperty, kIidProperty);
     IVeStream* stream = nullptr;
     if (storage && sheet && !VeFailed(storage->OpenFile(path, kStorageRead, kStorageText, &stream))) {
         sheet->Load(stream);
@@ -82,17 +75,15 @@ std::string StripOneQuotePair(std::string text) {
 
 void TwGame_ReadSettings(IVeProperty* settings) {
     ReleaseLanguage();
-    gMenuStorage = CreateObject<IVeStorage>(kClassStorage, kIidStorage);
+    gMenuStorage = CreateInstanceAs<IVeStorage>(kClassStorage, kIidStorage);
     ReadLanguageName(settings);
-    gStrings = CreateObject<IVeObjHash>(kClassObjHash, kIidObjHash);
+    gStrings = CreateInstanceAs<IVeObjHash>(kClassObjHash, kIidObjHash);
     if (gStrings) LoadStrings(gStrings);
 }
 
 void ReleaseLanguage() {
-    ReleaseObject(gStrings);
-    gStrings = nullptr;
-    ReleaseObject(gMenuStorage);
-    gMenuStorage = nullptr;
+    ReleaseAndClear(gStrings);
+    ReleaseAndClear(gMenuStorage);
     std::snprintf(gLanguage, sizeof(gLanguage), "%s", "english");
 }
 

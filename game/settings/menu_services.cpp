@@ -34,29 +34,16 @@ constexpr std::int32_t kSoundControlVoices = 64;
 constexpr const char* kMenuClickSound = "Sound\\MenuClick.wav";
 constexpr int kMenuClickInstances = 1;
 
-template <class Interface>
-Interface* Create(std::uint32_t classNumber, std::uint32_t interfaceId) {
-    Interface* object = nullptr;
-    if (VeFailed(Ve_CreateInstance(classNumber, interfaceId, reinterpret_cast<void**>(&object)))) return nullptr;
-    return object;
-}
-
-template <class Interface>
-void Drop(Interface*& object) {
-    ReleaseObject(object);
-    object = nullptr;
-}
-
 // The input component; its devices are acquired by the menus, which know
 // the input interface.
 void StartInput(MenuServices& services) {
-    services.input = Create<IVeUnknown>(kClassInput, kIidInput);
+    services.input = CreateInstanceAs<IVeUnknown>(kClassInput, kIidInput);
     if (!services.input) Report(kErrorInputComponent);
 }
 
 void StartMusic(MenuServices& services) {
-    services.music = Create<IVeMusicPlayer>(kClassMetaMusic, kIidMusicPlayer);
-    IVeObjHash* parameters = Create<IVeObjHash>(kClassObjHash, kIidObjHash);
+    services.music = CreateInstanceAs<IVeMusicPlayer>(kClassMetaMusic, kIidMusicPlayer);
+    IVeObjHash* parameters = CreateInstanceAs<IVeObjHash>(kClassObjHash, kIidObjHash);
     if (services.music && parameters) services.music->Load(parameters);
     ReleaseObject(parameters);
 }
@@ -64,13 +51,13 @@ void StartMusic(MenuServices& services) {
 void StartSound(MenuServices& services) {
     StopEffects();
     ReleaseEffects();
-    services.soundRegistry = Create<IVeObjHash>(kClassObjHash, kIidObjHash);
-    services.soundControl = Create<IVeSoundControl>(kClassSoundControl, kIidSoundControl);
+    services.soundRegistry = CreateInstanceAs<IVeObjHash>(kClassObjHash, kIidObjHash);
+    services.soundControl = CreateInstanceAs<IVeSoundControl>(kClassSoundControl, kIidSoundControl);
     if (services.soundControl) {
         services.soundControl->SetParam(kSoundControlParamVoices, &kSoundControlVoices);
         services.soundControl->CreateOutput(&services.soundOutput);
-        services.soundStorage = Create<IVeStorage>(kClassStorage, kIidStorage);
-        services.soundReader = Create<IVeSoundRW>(kClassSoundRwWav, kIidSoundRwWav);
+        services.soundStorage = CreateInstanceAs<IVeStorage>(kClassStorage, kIidStorage);
+        services.soundReader = CreateInstanceAs<IVeSoundRW>(kClassSoundRwWav, kIidSoundRwWav);
     }
     if (services.soundControl && services.soundStorage && services.soundReader)
         SetEffectSoundSystem({services.soundControl, services.soundStorage, services.soundReader, services.soundRegistry});
@@ -160,18 +147,18 @@ VeResult StartMenuServices(IVeProperty* settings) {
     StartMusic(services);
     StartSound(services);
 
-    services.window = Create<IVeWin32>(kClassWinOs, kIidWin32);
+    services.window = CreateInstanceAs<IVeWin32>(kClassWinOs, kIidWin32);
     if (!services.window) {
         Report(kErrorMenuWindow);
         return kVeFail;
     }
-    services.os = Create<IVeOS>(kClassWinOs, kIidOs);
+    services.os = CreateInstanceAs<IVeOS>(kClassWinOs, kIidOs);
     if (!services.os) {
         Report(kErrorMenuOs);
         return kVeFail;
     }
     services.window->AddMessageHandler(HandleGameWindowMessage);
-    services.game = Create<IVeUnknown>(kClassTwGame, kIidTwGame);
+    services.game = CreateInstanceAs<IVeUnknown>(kClassTwGame, kIidTwGame);
     if (!services.game) {
         Report(kErrorGameComponent);
         return kVeFail;
@@ -195,24 +182,24 @@ VeResult StartMenuServices(IVeProperty* settings) {
 void EndMenuServices() {
     MenuServices& services = Services();
     if (services.music) services.music->Stop();
-    Drop(services.music);
+    ReleaseAndClear(services.music);
     if (services.soundControl) {
         ReleaseEffects();
         if (services.soundRegistry) services.soundRegistry->RemoveAll();
     }
     SetEffectSoundSystem({});
-    Drop(services.soundRegistry);
-    Drop(services.soundReader);
-    Drop(services.soundStorage);
-    Drop(services.soundOutput);
-    Drop(services.soundControl);
-    Drop(services.game);
+    ReleaseAndClear(services.soundRegistry);
+    ReleaseAndClear(services.soundReader);
+    ReleaseAndClear(services.soundStorage);
+    ReleaseAndClear(services.soundOutput);
+    ReleaseAndClear(services.soundControl);
+    ReleaseAndClear(services.game);
     ReleaseLanguage();
-    Drop(services.input);
+    ReleaseAndClear(services.input);
     if (services.window) services.window->RemoveMessageHandler(HandleGameWindowMessage);
-    Drop(services.window);
-    Drop(services.os);
-    Drop(services.settings);
+    ReleaseAndClear(services.window);
+    ReleaseAndClear(services.os);
+    ReleaseAndClear(services.settings);
     services.clickSound = -1;
     services.start.settings = nullptr;
 }

@@ -62,19 +62,6 @@ struct GameRun {
     int mode = 0;
 };
 
-template <class Interface>
-Interface* Create(std::uint32_t classNumber, std::uint32_t interfaceId) {
-    Interface* object = nullptr;
-    if (VeFailed(Ve_CreateInstance(classNumber, interfaceId, reinterpret_cast<void**>(&object)))) return nullptr;
-    return object;
-}
-
-template <class Interface>
-void Drop(Interface*& object) {
-    ReleaseObject(object);
-    object = nullptr;
-}
-
 // Releases what the start made, without saving, and ends the run with -1.
 int FailStart(GameRun& run) {
     if (run.engineOpen) {
@@ -82,12 +69,12 @@ int FailStart(GameRun& run) {
         game::CloseVideo();
     }
     game::ReleaseLanguage();
-    Drop(run.settings);
-    Drop(run.storage);
+    ReleaseAndClear(run.settings);
+    ReleaseAndClear(run.storage);
     game::ShowMouseCursor();
     if (run.memoryHeld) PortMemory::Instance().Release();
-    Drop(run.window);
-    Drop(run.os);
+    ReleaseAndClear(run.window);
+    ReleaseAndClear(run.os);
     if (TwErrorLogOpen()) TwError_Close();
     CloseFramework();
     return -1;
@@ -153,8 +140,8 @@ int GameMain(void* instance, void*, const char*, int) {
     RegisterGameClasses(CurrentRegistry());
     LoadComponentList("dlls.ini");
 
-    run.window = Create<IVeWin32>(kClassWinOs, kIidWin32);
-    run.os = run.window ? Create<IVeOS>(kClassWinOs, kIidOs) : nullptr;
+    run.window = CreateInstanceAs<IVeWin32>(kClassWinOs, kIidWin32);
+    run.os = run.window ? CreateInstanceAs<IVeOS>(kClassWinOs, kIidOs) : nullptr;
     if (!run.window || !run.os) {
         gShowBox(kComponentsCaption, "Could not open Vesta 5 Windows components! Program file may be corrupted.",
                  nullptr);
@@ -164,12 +151,12 @@ int GameMain(void* instance, void*, const char*, int) {
     run.memoryHeld = true;
     EnterDataFolder();
 
-    run.settings = Create<IVeProperty>(kClassProperty, kIidProperty);
+    run.settings = CreateInstanceAs<IVeProperty>(kClassProperty, kIidProperty);
     if (!run.settings) {
         gShowBox(kErrorCaption, "Could not create property sheet - system low on memory?", nullptr);
         return FailStart(run);
     }
-    run.storage = Create<IVeStorage>(kClassStorage, kIidStorage);
+    run.storage = CreateInstanceAs<IVeStorage>(kClassStorage, kIidStorage);
     if (!run.storage) {
         gShowBox(kErrorCaption, "Could not create storage component! Program file may be corrupted.", nullptr);
         return FailStart(run);
@@ -199,12 +186,12 @@ int GameMain(void* instance, void*, const char*, int) {
     game::FreeModeList();
     game::CloseVideo();
     SaveSettingsFile(run.settings);
-    Drop(run.settings);
-    Drop(run.storage);
+    ReleaseAndClear(run.settings);
+    ReleaseAndClear(run.storage);
     game::ShowMouseCursor();
     PortMemory::Instance().Release();
-    Drop(run.window);
-    Drop(run.os);
+    ReleaseAndClear(run.window);
+    ReleaseAndClear(run.os);
     TwError_Close();
     CloseFramework();
     return 0;

@@ -29,13 +29,6 @@ constexpr std::int32_t kInitialX = 320, kInitialY = 240;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 template <class Interface>
-Interface* CreatePointerObject(std::uint32_t classNumber, std::uint32_t interfaceId) {
-    Interface* object = nullptr;
-    if (VeFailed(Ve_CreateInstance(classNumber, interfaceId, reinterpret_cast<void**>(&object)))) return nullptr;
-    return object;
-}
-
-template <class Interface>
 void Hold(Interface*& slot, Interface* object) {
     if (object) object->AddRef();
     ReleaseObject(slot);
@@ -88,12 +81,12 @@ public:
 
     VeResult SetRenderer(IVeRwRenderer* renderer) override {
         Hold(renderer_, renderer);
-        Hold<IPortImage>(target_, nullptr);
+        ReleaseAndClear(target_);
         return kVeOk;
     }
     VeResult SetTarget(IPortImage* target) override {
         Hold(target_, target);
-        Hold<IVeRwRenderer>(renderer_, nullptr);
+        ReleaseAndClear(renderer_);
         return kVeOk;
     }
     VeResult SetFlags(std::int32_t flags) override {
@@ -153,8 +146,8 @@ private:
 
 VeResult MousePointer::Load(const char* path, IPortImageParams* params) {
     if (!path) return kVeFail;
-    IVeStorage* storage = CreatePointerObject<IVeStorage>(kClassStorage, kIidStorage);
-    IVeProperty* sheet = CreatePointerObject<IVeProperty>(kClassProperty, kIidProperty);
+    IVeStorage* storage = CreateInstanceAs<IVeStorage>(kClassStorage, kIidStorage);
+    IVeProperty* sheet = CreateInstanceAs<IVeProperty>(kClassProperty, kIidProperty);
     IVeStream* stream = nullptr;
     VeResult result = (storage && sheet) ? storage->OpenFile(path, kStorageRead, kStorageText, &stream) : kVeFail;
     if (!VeFailed(result)) {
@@ -163,7 +156,7 @@ VeResult MousePointer::Load(const char* path, IPortImageParams* params) {
     }
     if (!VeFailed(result)) {
         frames_.clear();
-        Hold<IPortImage>(image_, nullptr);
+        ReleaseAndClear(image_);
         currentFrame_ = requestedFrame_ = 0;
         elapsed_ = 0;
         std::vector<PointerFrame> frames;
@@ -191,7 +184,7 @@ VeResult MousePointer::Load(const char* path, IPortImageParams* params) {
 
 VeResult MousePointer::LoadImage(IVeStorage* storage, const char* imagePath, IPortImageParams* params) {
     if (!params) return kVeFail;
-    IPortImageFactory* factory = CreatePointerObject<IPortImageFactory>(kClassImageProc, kIidImageProc);
+    IPortImageFactory* factory = CreateInstanceAs<IPortImageFactory>(kClassImageProc, kIidImageProc);
     if (!factory) return kVeFail;
     IPortImage* picture = nullptr;
     IPortImage* raster = nullptr;
