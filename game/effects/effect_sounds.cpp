@@ -9,7 +9,6 @@
 
 #include "game/effects/effect_sounds.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,7 +22,6 @@ namespace game {
 namespace {
 
 constexpr int kMaxEffects = 63;
-constexpr size_t kMaxPathLength = 63;
 // How far a 3D effect is heard: full volume up close, fading out beyond a
 // few hundred metres.
 constexpr float kEffectMinDistance = 20.0f;
@@ -112,7 +110,7 @@ void SetEffectSoundSystem(const EffectSoundSystem& system) { gSystem = system; }
 
 int LoadEffect(const char* path, int count, std::uint32_t flags) {
     if (!path || !gSystem.control || !gSystem.reader) return -1;
-    const std::string name(path, std::min(kMaxPathLength, std::char_traits<char>::length(path)));
+    const std::string name(path);
     for (size_t index = 0; index < gEffects.size(); ++index)
         if (gEffects[index].path == name) return int(index);
     if (int(gEffects.size()) >= kMaxEffects) return -1;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 extern char** environ;
 
@@ -45,11 +46,13 @@ bool OpenWithSystem(const std::string& address, std::string* error) {
         *error = "cannot start " + opener;
         return false;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    *error = "xdg-open failed";
-    return false;
+    // Some desktops' xdg-open stays until the browser closes: the game goes
+    // on, and a thread of its own collects the opener when it ends.
+    std::thread([child] {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }).detach();
+    return true;
 }
 
 }  // namespace port

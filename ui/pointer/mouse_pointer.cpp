@@ -113,7 +113,6 @@ public:
         if (index == requestedFrame_) return kVeOk;
         if (index < 0 || index >= std::int32_t(frames_.size())) index = 0;
         currentFrame_ = requestedFrame_ = index;
-        elapsed_ = 0;
         return kVeOk;
     }
     std::int32_t GetFrame() override { return currentFrame_; }

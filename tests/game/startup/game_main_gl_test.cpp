@@ -8,6 +8,8 @@
 
 #include "game/startup/game_main.h"
 #include "game/startup/menu_loop.h"
+#include "tests/fixtures/gl_context.h"
+#include "tests/fixtures/loaded_libraries.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -20,6 +22,12 @@ void IgnoreBox(const char*, const char*, SDL_Window*) {}
 
 TEST(GameMainGl, StartsTheEngineTwiceAndShutsDownSavingTheSettings) {
     SetGameMessageBox(IgnoreBox);
+    // The driver's own allocations must not count as the game's leaks.
+    {
+        fixtures::GLContext context;
+        ASSERT_TRUE(context.ok()) << context.Error();
+        fixtures::KeepLoadedLibraries();
+    }
     fixtures::TempFolder folder;
     fixtures::WorkingFolder working(folder.path());
     folder.Write("corvus.ini", "[sound]\nchannel0vol=0.300000\n");
