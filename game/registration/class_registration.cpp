@@ -31,6 +31,7 @@
 #include "platform/os_component/os_component.h"
 #include "platform/sound/classes.h"
 #include "ui/pointer/mouse_pointer.h"
+#include "ui/text/classes.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ constexpr ClassRecord kRwRenderer[] = {
 constexpr ClassRecord kTextRenderer[] = {
     {kClassTextRenderer, "Vesta - Text Renderer", "Vesta.TextRenderer.5.1", "Vesta.TextRenderer", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kFontReader[] = {
-    {kClassFontReader, "Vesta - Font Reader", "Vesta.FontReader.5.1", "Vesta.FontReader", nullptr, nullptr, kCategoryNone}};
+    {kClassFontReader, "Vesta - Font Reader", "Vesta.FontReader.5.1", "Vesta.FontReader", CreateFontReader, nullptr, kCategoryNone}};
 constexpr ClassRecord kFontCache[] = {
     {kClassFontCache, "Vesta - Font Cache", "Vesta.FontCache.5.1", "Vesta.FontCache", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kHtmlBlitBrowser[] = {
