@@ -31,6 +31,7 @@
 #include "platform/os_component/os_component.h"
 #include "platform/sound/classes.h"
 #include "ui/pointer/mouse_pointer.h"
+#include "ui/renderer/classes.h"
 #include "ui/text/classes.h"
 
 namespace {
@@ -77,7 +78,7 @@ constexpr ClassRecord kDx5Input[] = {
 constexpr ClassRecord kProperty[] = {
     {kClassProperty, "Vesta - Property-file handler", "Vesta.Prop.5.1", "Vesta.Prop", CreatePropertySheet, nullptr, kCategoryNone}};
 constexpr ClassRecord kRwRenderer[] = {
-    {kClassRwRenderer, "Vesta - Renderware Renderer", "Vesta.RwRenderer.1.0", "Vesta.RwRenderer", nullptr, nullptr, kCategoryNone}};
+    {kClassRwRenderer, "Vesta - Renderware Renderer", "Vesta.RwRenderer.1.0", "Vesta.RwRenderer", CreateRwRenderer, nullptr, kCategoryNone}};
 constexpr ClassRecord kTextRenderer[] = {
     {kClassTextRenderer, "Vesta - Text Renderer", "Vesta.TextRenderer.5.1", "Vesta.TextRenderer", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kFontReader[] = {
