@@ -80,11 +80,11 @@ constexpr ClassRecord kProperty[] = {
 constexpr ClassRecord kRwRenderer[] = {
     {kClassRwRenderer, "Vesta - Renderware Renderer", "Vesta.RwRenderer.1.0", "Vesta.RwRenderer", CreateRwRenderer, nullptr, kCategoryNone}};
 constexpr ClassRecord kTextRenderer[] = {
-    {kClassTextRenderer, "Vesta - Text Renderer", "Vesta.TextRenderer.5.1", "Vesta.TextRenderer", nullptr, nullptr, kCategoryNone}};
+    {kClassTextRenderer, "Vesta - Text Renderer", "Vesta.TextRenderer.5.1", "Vesta.TextRenderer", CreateTextRenderer, nullptr, kCategoryNone}};
 constexpr ClassRecord kFontReader[] = {
     {kClassFontReader, "Vesta - Font Reader", "Vesta.FontReader.5.1", "Vesta.FontReader", CreateFontReader, nullptr, kCategoryNone}};
 constexpr ClassRecord kFontCache[] = {
-    {kClassFontCache, "Vesta - Font Cache", "Vesta.FontCache.5.1", "Vesta.FontCache", nullptr, nullptr, kCategoryNone}};
+    {kClassFontCache, "Vesta - Font Cache", "Vesta.FontCache.5.1", "Vesta.FontCache", CreateFontCache, nullptr, kCategoryNone}};
 constexpr ClassRecord kHtmlBlitBrowser[] = {
     {kClassHtmlBlitBrowser, "HTMLBlitBrowser", "Vesta.HTMLBlitBrowser.5.1", "Vesta.HTMLBlitBrowser", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kMetaMusic[] = {

@@ -6,3 +6,9 @@
 
 // "FontReader" (24): a font reader (IVeFontReader, interface 9).
 VeResult CreateFontReader(IVeUnknown* outer, IVeUnknown** out);
+
+// "FontCache" (23): a glyph cache (IVeFontCache, interface 10).
+VeResult CreateFontCache(IVeUnknown* outer, IVeUnknown** out);
+
+// "TextRenderer" (69): a text renderer (IVeTextRenderer, interface 33).
+VeResult CreateTextRenderer(IVeUnknown* outer, IVeUnknown** out);
