@@ -1,5 +1,6 @@
-// The value, collection, stream, storage and property classes as the game
-// registers them: created by class number, answering ids 1 and their own.
+// The value, collection, stream, storage and property classes, the renderer
+// component and the text components as the game registers them: created by
+// class number, answering ids 1 and their own.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ TEST(ProvidedClassesTest, EachAnswersItsOwnIdAndTheBaseOnly) {
         {kClassInt, kIidInt},           {kClassReal, kIidReal},         {kClassString, kIidString},
         {kClassPointer, kIidPointer},   {kClassComHash, kIidComHash},   {kClassObjHash, kIidObjHash},
         {kClassComArray, kIidComArray}, {kClassMemoryStream, kIidStream}, {kClassStorage, kIidStorage},
-        {kClassStorage2, kIidStorage},  {kClassProperty, kIidProperty},
+        {kClassStorage2, kIidStorage},  {kClassProperty, kIidProperty}, {kClassRwRenderer, kIidRwRenderer},
+        {kClassFontReader, kIidFontReader}, {kClassFontCache, kIidFontCache}, {kClassTextRenderer, kIidTextRenderer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ClassName(c.number));
