@@ -40,6 +40,11 @@ struct LowerLess {
 using MatchKey = std::tuple<std::string, bool, bool, std::uint8_t>;
 
 struct MatchState {
+    // fontconfig hides a block of a loaded configuration from leak checkers
+    // until the configuration is destroyed.
+    ~MatchState() {
+        if (config) FcConfigDestroy(config);
+    }
     std::mutex mutex;
     FcConfig* config = nullptr;
     bool configTried = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "tests/fixtures/log_capture.h"
+#include "tests/ui/creation_log.h"
 #include "ui/renderer/classes.h"
 #include "ui/renderer/surface.h"
 #include "ui/renderer/surface_formats.h"
@@ -145,13 +146,8 @@ TEST(SurfaceFormats, TexturesTakeTheNearestPowerOfTwoAndTheLowerWhenBetween) {
 }
 
 TEST(RwRendererClass, LogsItsCreationAndRefusesOtherStates) {
-    LogCapture log;
-    IVeUnknown* made = nullptr;
-    EXPECT_EQ(CreateRwRenderer(reinterpret_cast<IVeUnknown*>(&made), &made), kVeNoAggregation);
-    ASSERT_EQ(CreateRwRenderer(nullptr, &made), kVeOk);
-    char line[64];
-    std::snprintf(line, sizeof line, "VeRwRenderer_Create: %p", static_cast<void*>(made));
-    EXPECT_EQ(log.Count(line), 1);
+    IVeUnknown* made = ui_testing::CreateLogged(CreateRwRenderer, "VeRwRenderer");
+    ASSERT_NE(made, nullptr);
     auto* renderer = static_cast<IVeRwRenderer*>(made);
     void* asked = nullptr;
     EXPECT_EQ(made->QueryInterface(kIidRwSurfaceParams, &asked), kVeNoInterface);

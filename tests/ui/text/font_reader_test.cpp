@@ -9,6 +9,7 @@
 
 #include "platform/fonts/glyph_rasteriser.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/ui/creation_log.h"
 #include "tests/ui/text/test_font.h"
 #include "tests/ui/text/text_test_support.h"
 #include "ui/text/font_reader.h"
@@ -16,6 +17,12 @@
 namespace {
 
 using namespace text_testing;
+
+// Rows and columns of a glyph's ink.
+struct Ink {
+    int left = -1, right = -1, top = -1, bottom = -1;  // inclusive; -1 without ink
+    int count = 0;
+};
 
 constexpr std::uint16_t kSentinel = 0x1234;  // no glyph pixel has this value
 
@@ -318,15 +325,8 @@ TEST_F(FontReaderTest, BadInputIsRefusedWithoutChangingTheFont) {
 }
 
 TEST(FontReaderClass, AnswersItsInterfacesAndLogsItsCreation) {
-    LogCapture log;
-    IVeUnknown* made = nullptr;
-    // Never called: creation refuses any outer object first.
-    EXPECT_EQ(CreateFontReader(reinterpret_cast<IVeUnknown*>(&made), &made), kVeNoAggregation);
-    EXPECT_EQ(made, nullptr);
-    ASSERT_EQ(CreateFontReader(nullptr, &made), kVeOk);
-    char line[64];
-    std::snprintf(line, sizeof line, "VeFontReader_Create: %p", static_cast<void*>(made));
-    EXPECT_EQ(log.Count(line), 1);
+    IVeUnknown* made = ui_testing::CreateLogged(CreateFontReader, "VeFontReader");
+    ASSERT_NE(made, nullptr);
     void* asked = nullptr;
     EXPECT_EQ(made->QueryInterface(kIidFontReader, &asked), kVeOk);
     EXPECT_EQ(asked, made);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "tests/fixtures/log_capture.h"
+#include "tests/ui/creation_log.h"
 #include "tests/render/renderer_fixture.h"
 #include "tests/ui/text/test_font.h"
 #include "tests/ui/text/text_test_support.h"
@@ -271,13 +272,8 @@ TEST_F(GlyphCacheTest, PageParameterRules) {
 }
 
 TEST(FontCacheClass, LogsItsCreation) {
-    LogCapture log;
-    IVeUnknown* made = nullptr;
-    EXPECT_EQ(CreateFontCache(reinterpret_cast<IVeUnknown*>(&made), &made), kVeNoAggregation);
-    ASSERT_EQ(CreateFontCache(nullptr, &made), kVeOk);
-    char line[64];
-    std::snprintf(line, sizeof line, "VeFontCache_Create: %p", static_cast<void*>(made));
-    EXPECT_EQ(log.Count(line), 1);
+    IVeUnknown* made = ui_testing::CreateLogged(CreateFontCache, "VeFontCache");
+    ASSERT_NE(made, nullptr);
     void* asked = nullptr;
     EXPECT_EQ(made->QueryInterface(kIidTextRenderer, &asked), kVeNoInterface);
     EXPECT_EQ(made->Release(), 0u);

@@ -12,6 +12,7 @@
 #include "gfx/core/camera.h"
 #include "gfx/core/raster.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/ui/creation_log.h"
 #include "tests/render/renderer_fixture.h"
 #include "tests/ui/text/test_font.h"
 #include "tests/ui/text/text_test_support.h"
@@ -442,13 +443,8 @@ TEST_F(TextRendererTest, TextReadBackEqualsTheFontReadersGlyphsAtThePen) {
 }
 
 TEST(TextRendererClass, LogsItsCreation) {
-    LogCapture log;
-    IVeUnknown* made = nullptr;
-    EXPECT_EQ(CreateTextRenderer(reinterpret_cast<IVeUnknown*>(&made), &made), kVeNoAggregation);
-    ASSERT_EQ(CreateTextRenderer(nullptr, &made), kVeOk);
-    char line[64];
-    std::snprintf(line, sizeof line, "VeTextRenderer_Create: %p", static_cast<void*>(made));
-    EXPECT_EQ(log.Count(line), 1);
+    IVeUnknown* made = ui_testing::CreateLogged(CreateTextRenderer, "VeTextRenderer");
+    ASSERT_NE(made, nullptr);
     auto* text = static_cast<IVeTextRenderer*>(made);
     std::intptr_t value = 0;
     text->GetProperty(kTextPenX, &value);
