@@ -240,15 +240,15 @@ VeResult MousePointer::DrawQuad(const VeRect& destination, const VeRect& source)
         {right, bottom, 0, 1, kWhite, 0, u1, v1},
         {left, bottom, 0, 1, kWhite, 0, u0, v1},
     };
-    std::intptr_t vertexAlpha = 0, zWrite = 0;
-    renderer_->GetRenderState(kRwStateVertexAlpha, &vertexAlpha);
-    renderer_->GetRenderState(kRwStateZWrite, &zWrite);
-    renderer_->SetRenderState(kRwStateTexture, reinterpret_cast<std::intptr_t>(image_));
-    renderer_->SetRenderState(kRwStateVertexAlpha, 0);
-    renderer_->SetRenderState(kRwStateZWrite, 0);
-    const VeResult drawn = renderer_->Draw(kRwTriangleFan, fan, 4);
-    renderer_->SetRenderState(kRwStateVertexAlpha, vertexAlpha);
-    renderer_->SetRenderState(kRwStateZWrite, zWrite);
+    std::intptr_t zTest = 0, zWrite = 0;
+    renderer_->GetRenderState(kRendererZTest, &zTest);
+    renderer_->GetRenderState(kRendererZWrite, &zWrite);
+    renderer_->SetRenderState(kRendererTexture, reinterpret_cast<std::intptr_t>(image_));
+    renderer_->SetRenderState(kRendererZTest, 0);
+    renderer_->SetRenderState(kRendererZWrite, 0);
+    const VeResult drawn = renderer_->Draw(kRendererTriangleFan, fan, 4);
+    renderer_->SetRenderState(kRendererZTest, zTest);
+    renderer_->SetRenderState(kRendererZWrite, zWrite);
     renderer_->EndUpdate();
     return drawn;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/images/interfaces.h"
-#include "ui/pointer/rw_renderer.h"
+#include "ui/renderer/interfaces.h"
 
 struct IVeMousePointer : IVeUnknown {
     // Keeps the renderer (null: none) and lets go of the target image.

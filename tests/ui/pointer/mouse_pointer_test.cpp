@@ -45,10 +45,13 @@ fixtures::RgbaPicture PointerPicture(int width, int height) {
 class FakeRenderer final : public RefCounted<IVeRwRenderer> {
 public:
     VeResult CreateCamera(IPortImage*) override { return kVeOk; }
-    VeResult Unused10() override { return kVeOk; }
-    VeResult CreateRasterParams(IVeUnknown**) override { return kVeFail; }
+    VeResult Slot5() override { return kVeOk; }
+    VeResult CreateRasterParams(IVeRwSurfaceParams**) override { return kVeFail; }
     VeResult SetRaster(IPortImage*) override { return kVeOk; }
-    IPortImage* GetRaster() override { return nullptr; }
+    VeResult GetRaster(IPortImage** surface) override {
+        *surface = nullptr;
+        return kVeOk;
+    }
     VeResult BeginUpdate() override { return beginResult; }
     VeResult EndUpdate() override {
         ++ends;
@@ -56,18 +59,18 @@ public:
     }
     VeResult SetRenderState(std::uint32_t state, std::intptr_t value) override {
         states[state] = value;
-        if (state == kRwStateVertexAlpha || state == kRwStateZWrite) statesAtDraw.push_back(int(value));
+        if (state == kRendererZTest || state == kRendererZWrite) statesAtDraw.push_back(int(value));
         return kVeOk;
     }
     VeResult GetRenderState(std::uint32_t state, std::intptr_t* value) override {
         *value = states[state];
         return kVeOk;
     }
-    VeResult DrawIndexed(std::uint32_t, const gfx::Im2DVertex*, std::int32_t, const std::uint16_t*,
+    VeResult DrawIndexed(std::int32_t, const gfx::Im2DVertex*, std::int32_t, const std::uint16_t*,
                          std::int32_t) override {
         return kVeFail;
     }
-    VeResult Draw(std::uint32_t primitive, const gfx::Im2DVertex* vertices, std::int32_t count) override {
+    VeResult Draw(std::int32_t primitive, const gfx::Im2DVertex* vertices, std::int32_t count) override {
         drawnPrimitive = primitive;
         drawn.assign(vertices, vertices + count);
         return kVeOk;
@@ -76,7 +79,7 @@ public:
     VeResult beginResult = kVeOk;
     std::intptr_t states[32] = {};
     std::vector<int> statesAtDraw;
-    std::uint32_t drawnPrimitive = 0;
+    std::int32_t drawnPrimitive = 0;
     std::vector<gfx::Im2DVertex> drawn;
     int ends = 0;
 };
@@ -235,12 +238,12 @@ TEST_F(MousePointerTest, ARendererDrawsTheFrameAsATexturedFanAndRestoresItsState
     folder_.Write("mouse.ini", "[Raster]\nImage=pointer.bmp\n" + FrameSection("0", {8, 0, 8, 4, 4, 0, 0, 100}));
     ASSERT_EQ(pointer_->Load("mouse.ini", params_), kVeOk);
     FakeRenderer renderer;
-    renderer.states[kRwStateVertexAlpha] = 1;
-    renderer.states[kRwStateZWrite] = 1;
+    renderer.states[kRendererZTest] = 1;
+    renderer.states[kRendererZWrite] = 1;
     pointer_->SetRenderer(&renderer);
     pointer_->SetPosition(100, 50);
     ASSERT_EQ(pointer_->Draw(), kVeOk);
-    EXPECT_EQ(renderer.drawnPrimitive, std::uint32_t(kRwTriangleFan));
+    EXPECT_EQ(renderer.drawnPrimitive, kRendererTriangleFan);
     ASSERT_EQ(renderer.drawn.size(), 4u);
     const float expected[4][4] = {{96, 50, 0.5f, 0}, {104, 50, 1, 0}, {104, 54, 1, 1}, {96, 54, 0.5f, 1}};
     for (int v = 0; v < 4; ++v) {
@@ -251,7 +254,7 @@ TEST_F(MousePointerTest, ARendererDrawsTheFrameAsATexturedFanAndRestoresItsState
         EXPECT_EQ(renderer.drawn[v].colour, 0xFFFFFFFFu);
         EXPECT_EQ(renderer.drawn[v].z, 0.0f);
     }
-    EXPECT_NE(renderer.states[kRwStateTexture], 0);
+    EXPECT_NE(renderer.states[kRendererTexture], 0);
     EXPECT_EQ(renderer.statesAtDraw, (std::vector<int>{0, 0, 1, 1}));
     EXPECT_EQ(renderer.ends, 1);
 
