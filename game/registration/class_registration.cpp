@@ -32,6 +32,7 @@
 #include "platform/sound/classes.h"
 #include "ui/pointer/mouse_pointer.h"
 #include "ui/renderer/classes.h"
+#include "ui/html/interfaces.h"
 #include "ui/text/classes.h"
 
 namespace {
@@ -86,7 +87,7 @@ constexpr ClassRecord kFontReader[] = {
 constexpr ClassRecord kFontCache[] = {
     {kClassFontCache, "Vesta - Font Cache", "Vesta.FontCache.5.1", "Vesta.FontCache", CreateFontCache, nullptr, kCategoryNone}};
 constexpr ClassRecord kHtmlBlitBrowser[] = {
-    {kClassHtmlBlitBrowser, "HTMLBlitBrowser", "Vesta.HTMLBlitBrowser.5.1", "Vesta.HTMLBlitBrowser", nullptr, nullptr, kCategoryNone}};
+    {kClassHtmlBlitBrowser, "HTMLBlitBrowser", "Vesta.HTMLBlitBrowser.5.1", "Vesta.HTMLBlitBrowser", CreateHtmlBlitBrowser, nullptr, kCategoryNone}};
 constexpr ClassRecord kMetaMusic[] = {
     {kClassMetaMusic, "MetaMusic", "Vesta.MetaMusic.5.1", "Vesta.MetaMusic", CreateMetaMusic, nullptr, kCategoryNone}};
 constexpr ClassRecord kStreamedMusic[] = {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "ui/html/font_reader_stand_in.h"
+#include "ui/text/interfaces.h"
 #include "ui/html/model.h"
 
 namespace html {
