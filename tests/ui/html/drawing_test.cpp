@@ -95,13 +95,14 @@ TEST_F(BrowserTest, DrawsPagesIntoPixels) {
         {"a broken picture draws nothing at its size", "<body bgcolor=#000080><img src=broken.png width=20 height=20>x", true,
          -1, 0, 0, 0, {{5, 5, 0x000080}, {22, 2, 0xFFFFFF}}},
     };
+    const std::string halves = HalvesPng(600, 400), red = Png(10, 10, kRed), blue = Png(10, 10, kBlue);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StretchSwitch stretch(c.stretch);
         BrowserRig rig;
-        fixtures::AddFile(rig.storage.get(), "halves.png", HalvesPng(600, 400));
-        fixtures::AddFile(rig.storage.get(), "red.png", Png(10, 10, kRed));
-        fixtures::AddFile(rig.storage.get(), "blue.png", Png(10, 10, kBlue));
+        fixtures::AddFile(rig.storage.get(), "halves.png", halves);
+        fixtures::AddFile(rig.storage.get(), "red.png", red);
+        fixtures::AddFile(rig.storage.get(), "blue.png", blue);
         fixtures::AddFile(rig.storage.get(), "broken.png", "\x89PNG not really");
         Ref<IVeBrowserPage> page = rig.Open(c.page);
         if (c.link >= 0) {
