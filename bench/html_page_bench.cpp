@@ -20,6 +20,8 @@
 #include "bench/time_reporter.h"
 #include "framework/class_table.h"
 #include "framework/factory.h"
+#include "framework/ive_array.h"
+#include "framework/ive_hash.h"
 #include "framework/ive_values.h"
 #include "platform/images/classes.h"
 #include "platform/images/side_tables.h"
@@ -208,11 +210,12 @@ void BM_BlitPicture25(benchmark::State& state) { Blit(state, 2.5f); }
 int main(int argc, char** argv) {
     const bool smoke = bench::TakeSmokeFlag(argc, argv);
     const bench::Length length{.minTime = 1.0};
-    for (auto [name, function] : {std::pair{"BM_ReadPageFile", BM_ReadPageFile}, {"BM_OpenPageCold", BM_OpenPageCold},
-                                  {"BM_OpenPageWarm", BM_OpenPageWarm}, {"BM_DrawPage1", BM_DrawPage1},
-                                  {"BM_BlitPicture1", BM_BlitPicture1}, {"BM_DrawPage25", BM_DrawPage25},
-                                  {"BM_BlitPicture25", BM_BlitPicture25}})
-        bench::Register(name, function, smoke, length);
+    using Function = void (*)(benchmark::State&);
+    const std::pair<const char*, Function> benchmarks[] = {
+        {"BM_ReadPageFile", BM_ReadPageFile}, {"BM_OpenPageCold", BM_OpenPageCold}, {"BM_OpenPageWarm", BM_OpenPageWarm},
+        {"BM_DrawPage1", BM_DrawPage1},       {"BM_BlitPicture1", BM_BlitPicture1}, {"BM_DrawPage25", BM_DrawPage25},
+        {"BM_BlitPicture25", BM_BlitPicture25}};
+    for (auto [name, function] : benchmarks) bench::Register(name, function, smoke, length);
     benchmark::Initialize(&argc, argv);
     bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
