@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::int32_t kStretchedWidth = 600;
 constexpr std::int32_t kStretchedHeight = 400;
+// Scaled copies of pictures are kept whole; a box far beyond any screen is
+// a page asking for memory, not for a picture.
+constexpr std::int32_t kLargestFittedSide = 2048;
 
 void DrawObjects(DrawContext& context, IVeComArray* objs, std::int32_t originX, std::int32_t originY, const VeRect& clip);
 
@@ -60,7 +63,9 @@ IPortImage* FittedRaster(DrawContext& context, IVeObjHash* image, IPortImage* ra
     IVeObjHash* kept = HashIn(image, "_fitted");
     if (fitted && kept->GetPointer("from", nullptr) == raster) return fitted;
     Ref<IVeObjHash> record = NewHash();
-    if (!record || !context.rasterParams || box.width <= 0 || box.height <= 0) return nullptr;
+    if (!record || !context.rasterParams || box.width <= 0 || box.height <= 0 || box.width > kLargestFittedSide ||
+        box.height > kLargestFittedSide)
+        return nullptr;
     context.rasterParams->SetValue(kImageKeyWidth, box.width);
     context.rasterParams->SetValue(kImageKeyHeight, box.height);
     IPortImage* made = nullptr;

@@ -46,7 +46,7 @@ void PrepareText(IVeObjHash* text, const PrepareContext& context) {
 void LoadPicture(IVeObjHash* cached, const std::string& source, const PrepareContext& context) {
     const std::string path = context.pageFolder + WithoutQuotes(source);
     if (path.size() > kLongestPicturePath) {
-        PortLog("Menus: picture path longer than %zu characters: %.64s...", kLongestPicturePath, path.c_str());
+        PortLog("Menus: picture path longer than %d characters: %.64s...", int(kLongestPicturePath), path.c_str());
         return;
     }
     IPortImage* loaded = nullptr;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/fixtures/image_files.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/ui/html/browser_rig.h"
 #include "ui/html/parser.h"
@@ -223,6 +224,58 @@ TEST_F(BrowserTest, PagesOutlivingTheirBrowserStopDrawing) {
     EXPECT_EQ(page->Draw(0, 0), kVeFail);
     EXPECT_EQ(page->Layout(640, 480), kVeFail);
     EXPECT_EQ(page->LinkAt(1, 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace html_testing;
+
+TEST_F(BrowserTest, BadPagesStillMakePages) {
+    const std::string binary = [] {
+        std::string bytes;
+        for (int i = 0; i < 4096; ++i) bytes.push_back(char((i * 7919) & 0xFF));
+        return bytes;
+    }();
+    struct Case {
+        const char* name;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"binary bytes", binary},
+        {"binary after the body", "<body>" + binary},
+        {"a 1 MB line", "<body>" + std::string(1 << 20, 'w')},
+        {"many short lines", "<body>" + std::string(1 << 18, '\n') + "x"},
+        {"truncated tag", "<body><table width=10"},
+        {"truncated attribute", "<body><font color=\""},
+        {"unclosed everything", "<body><a href=x><b><i><font size=7><table><tr><td><table><tr><td>text"},
+        {"no body", "<html><head><state>x</state>"},
+        {"attributes without values", "<body><table border><tr><td nowrap>x</table>"},
+        {"widths near 2^31", "<body><table width=2147483647 height=2147483647><tr><td width=2147483647 height=-2147483648>"
+                             "<img src=pic.png width=600 height=400000></table>"},
+        {"a tall picture", "<body><img src=pic.png width=600 height=400000>"},
+        {"font sizes beyond the work bitmap", "<body><font size=2147483647>big</font><font size=999999px>px"},
+        {"closing tags only", "<body></td></tr></table></a></font></b></body></html>"},
+        {"stray tag characters", "<body>< > = # ! [ ] { } <<<< >>>> ===="},
+    };
+    BrowserRig rig;
+    fixtures::AddFile(rig.storage.get(), "pic.png", fixtures::MakePng(fixtures::Plain(3, 2, 9, 9, 9)));
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<IVeBrowserPage> page = rig.Open(c.page, "bad" + std::to_string(index++) + ".html");
+        ASSERT_TRUE(page);
+        std::int32_t width = -1, height = -1;
+        EXPECT_EQ(page->GetSize(&width, &height), kVeOk);
+        EXPECT_EQ(page->Draw(0, 0), kVeOk);
+        page->LinkAt(5, 5);
+    }
+    // Readers are asked for no more than their work bitmap holds.
+    Ref<IVeBrowserPage> big = rig.Open(cases[12].page, "big.html");
+    EXPECT_EQ(Query(RootOf(big.get()), "cell/objs/0/font/height"), "512");
+    EXPECT_EQ(Query(RootOf(big.get()), "cell/objs/1/font/height"), "512");
 }
 
 }  // namespace
