@@ -13,40 +13,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <iterator>
 #include <string>
 
 #include "bench/smoke.h"
 #include "bench/time_reporter.h"
-#include "framework/class_table.h"
 #include "framework/factory.h"
-#include "framework/ive_array.h"
-#include "framework/ive_hash.h"
-#include "framework/ive_values.h"
-#include "platform/images/classes.h"
 #include "platform/images/side_tables.h"
+#include "tests/fixtures/browser_classes.h"
 #include "tests/fixtures/image_files.h"
 #include "tests/fixtures/memory_storage.h"
 #include "ui/html/interfaces.h"
 #include "ui/text/classes.h"
 
 namespace {
-
-void Register() {
-    static const ClassRecord kRecords[] = {
-        {kClassInt, "Int", "Vesta.Int.5.1", "Vesta.Int", CreateIntValue, nullptr, kCategoryNone},
-        {kClassReal, "Real", "Vesta.Real.5.1", "Vesta.Real", CreateRealValue, nullptr, kCategoryNone},
-        {kClassString, "String", "Vesta.String.5.1", "Vesta.String", CreateStringValue, nullptr, kCategoryNone},
-        {kClassPointer, "Pointer", "Vesta.Pointer", "Vesta.Pointer", CreatePointerValue, nullptr, kCategoryNone},
-        {kClassComHash, "COMHash", "Vesta.COMHash.5.1", "Vesta.COMHash", CreateComHash, nullptr, kCategoryNone},
-        {kClassObjHash, "ObjHash", "Vesta.ObjHash.5.1", "Vesta.ObjHash", CreateObjHash, nullptr, kCategoryNone},
-        {kClassComArray, "COMArray", "Vesta.COMArray.5.1", "Vesta.COMArray", CreateComArray, nullptr, kCategoryNone},
-        {kClassMemoryStream, "MemoryStream", "Vesta.MemoryStream.5.1", "Vesta.MemoryStream", CreateMemoryStream, nullptr, kCategoryNone},
-        {kClassFontReader, "Font Reader", "Vesta.FontReader.5.1", "Vesta.FontReader", CreateFontReader, nullptr, kCategoryNone},
-        {kClassHtmlBlitBrowser, "HTMLBlitBrowser", "Vesta.HTMLBlitBrowser.5.1", "Vesta.HTMLBlitBrowser", CreateHtmlBlitBrowser, nullptr, kCategoryNone},
-    };
-    RegisterModuleTable(kRecords, std::int32_t(std::size(kRecords)));
-}
 
 std::string MenuPage() {
     static const char* const kFonts[] = {"<font face=\"arial\" size=2>", "<font face=\"arial\" size=3><b>",
@@ -95,7 +74,7 @@ struct Rig {
     }
 
     explicit Rig(float scale) {
-        Register();
+        fixtures::RegisterBrowserClasses(CreateFontReader);
         fixtures::AddFile(storage, "menu.html", text);
         for (int i = 0; i < 6; ++i)
             fixtures::AddFile(storage, "pic" + std::to_string(i) + ".png", fixtures::MakePng(fixtures::TestPattern(40 + i, 30)));

@@ -19,25 +19,11 @@
 #include "framework/ive_storage.h"
 #include "framework/ive_stream.h"
 #include "framework/ive_values.h"
+#include "tests/fixtures/framework_class_records.h"
 
 namespace testing_framework {
 
-inline void RegisterFrameworkClasses() {
-    static const ClassRecord kRecords[] = {
-        {kClassInt, "Int - Vesta", "Vesta.Int.5.1", "Vesta.Int", CreateIntValue, nullptr, kCategoryNone},
-        {kClassReal, "Hash - Real", "Vesta.Real.5.1", "Vesta.Real", CreateRealValue, nullptr, kCategoryNone},
-        {kClassString, "Hash - String", "Vesta.String.5.1", "Vesta.String", CreateStringValue, nullptr, kCategoryNone},
-        {kClassPointer, "Pointer Wrapper", "Vesta.Pointer", "Vesta.Pointer", CreatePointerValue, nullptr, kCategoryNone},
-        {kClassComHash, "COMHash - Vesta", "Vesta.COMHash.5.1", "Vesta.COMHash", CreateComHash, nullptr, kCategoryNone},
-        {kClassObjHash, "ObjHash - Vesta", "Vesta.ObjHash.5.1", "Vesta.ObjHash", CreateObjHash, nullptr, kCategoryNone},
-        {kClassComArray, "COMArray - Vesta", "Vesta.COMArray.5.1", "Vesta.COMArray", CreateComArray, nullptr, kCategoryNone},
-        {kClassMemoryStream, "MemoryStream - Vesta", "Vesta.MemoryStream.5.1", "Vesta.MemoryStream", CreateMemoryStream, nullptr, kCategoryNone},
-        {kClassStorage, "Vesta - File Storage", "Vesta.Storage.1", "Vesta.Storage", CreateStorage, nullptr, kCategoryNone},
-        {kClassProperty, "Vesta - Property-file handler", "Vesta.Prop.5.1", "Vesta.Prop", CreatePropertySheet, nullptr, kCategoryNone},
-    };
-    static const bool registered = (RegisterModuleTable(kRecords, std::size(kRecords)), true);
-    (void)registered;
-}
+inline void RegisterFrameworkClasses() { fixtures::RegisterFrameworkClassRecords(); }
 
 // Framework objects alive now (each holds a reference to the memory service).
 inline std::uint32_t LiveFrameworkObjects() {

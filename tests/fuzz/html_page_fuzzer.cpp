@@ -8,19 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 
-#include "framework/class_table.h"
 #include "framework/factory.h"
 #include "framework/framework_object.h"
-#include "framework/ive_array.h"
-#include "framework/ive_hash.h"
-#include "framework/ive_values.h"
-#include "platform/images/classes.h"
+#include "tests/fixtures/browser_classes.h"
 #include "tests/fixtures/image_files.h"
 #include "tests/fixtures/memory_storage.h"
-#include "ui/html/interfaces.h"
 #include "ui/text/interfaces.h"
 
 namespace {
@@ -48,22 +42,6 @@ private:
 
 VeResult CreateFixedFont(IVeUnknown* outer, IVeUnknown** out) { return CreateFrameworkObject<FixedFont>(outer, out); }
 
-void Register() {
-    static const ClassRecord kRecords[] = {
-        {kClassInt, "Int", "Vesta.Int.5.1", "Vesta.Int", CreateIntValue, nullptr, kCategoryNone},
-        {kClassReal, "Real", "Vesta.Real.5.1", "Vesta.Real", CreateRealValue, nullptr, kCategoryNone},
-        {kClassString, "String", "Vesta.String.5.1", "Vesta.String", CreateStringValue, nullptr, kCategoryNone},
-        {kClassPointer, "Pointer", "Vesta.Pointer", "Vesta.Pointer", CreatePointerValue, nullptr, kCategoryNone},
-        {kClassComHash, "COMHash", "Vesta.COMHash.5.1", "Vesta.COMHash", CreateComHash, nullptr, kCategoryNone},
-        {kClassObjHash, "ObjHash", "Vesta.ObjHash.5.1", "Vesta.ObjHash", CreateObjHash, nullptr, kCategoryNone},
-        {kClassComArray, "COMArray", "Vesta.COMArray.5.1", "Vesta.COMArray", CreateComArray, nullptr, kCategoryNone},
-        {kClassMemoryStream, "MemoryStream", "Vesta.MemoryStream.5.1", "Vesta.MemoryStream", CreateMemoryStream, nullptr, kCategoryNone},
-        {kClassFontReader, "Font Reader", "Vesta.FontReader.5.1", "Vesta.FontReader", CreateFixedFont, nullptr, kCategoryNone},
-        {kClassHtmlBlitBrowser, "HTMLBlitBrowser", "Vesta.HTMLBlitBrowser.5.1", "Vesta.HTMLBlitBrowser", CreateHtmlBlitBrowser, nullptr, kCategoryNone},
-    };
-    RegisterModuleTable(kRecords, std::int32_t(std::size(kRecords)));
-}
-
 template <class T>
 T* Make(std::uint32_t classNumber, std::uint32_t id) {
     void* out = nullptr;
@@ -74,8 +52,7 @@ T* Make(std::uint32_t classNumber, std::uint32_t id) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool registered = (Register(), true);
-    (void)registered;
+    fixtures::RegisterBrowserClasses(CreateFixedFont);
     static const std::string picture = fixtures::MakePng(fixtures::TestPattern(24, 16));
     static const std::string background = fixtures::MakeBmp24(fixtures::Plain(32, 16, 10, 20, 30));
 

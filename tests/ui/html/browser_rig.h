@@ -14,6 +14,7 @@
 #include "framework/framework_object.h"
 #include "platform/images/classes.h"
 #include "platform/images/interfaces.h"
+#include "tests/fixtures/browser_classes.h"
 #include "tests/fixtures/memory_storage.h"
 #include "tests/framework/framework_classes.h"
 #include "ui/html/interfaces.h"
@@ -76,17 +77,6 @@ private:
 inline VeResult CreateBlockFont(IVeUnknown* outer, IVeUnknown** out) {
     ++g_fontCounts.readersMade;
     return CreateFrameworkObject<BlockFont>(outer, out);
-}
-
-inline void RegisterBrowserClasses() {
-    testing_framework::RegisterFrameworkClasses();
-    static const ClassRecord kRecords[] = {
-        {kClassFontReader, "Vesta - Font Reader", "Vesta.FontReader.5.1", "Vesta.FontReader", CreateBlockFont, nullptr, kCategoryNone},
-        {kClassHtmlBlitBrowser, "HTMLBlitBrowser", "Vesta.HTMLBlitBrowser.5.1", "Vesta.HTMLBlitBrowser", CreateHtmlBlitBrowser, nullptr, kCategoryNone},
-        {kClassImageProc, "Image Process", "Vesta.Image Process.5.1", "Vesta.Image Process", CreateImageFactory, nullptr, kCategoryNone},
-    };
-    static const bool registered = (RegisterModuleTable(kRecords, std::size(kRecords)), true);
-    (void)registered;
 }
 
 template <class T>
@@ -195,9 +185,29 @@ inline std::string Query(IVeObjHash* root, const std::string& path) {
     return "?";
 }
 
+// One row of a table of model checks: a page, a path into its model and
+// the value expected there.
+struct QueryCase {
+    std::string page;
+    std::string path;
+    std::string value;
+    bool browserSettings = false;  // the browser's own spacing instead of the game's
+};
+
+// Opens each case's page in a browser of its own and checks the value.
+inline void CheckQueryCases(const QueryCase* cases, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const QueryCase& c = cases[i];
+        BrowserRig rig(!c.browserSettings);
+        Ref<IVeBrowserPage> page = rig.Open(c.page, "case" + std::to_string(i) + ".html");
+        ASSERT_TRUE(page) << c.page;
+        EXPECT_EQ(Query(RootOf(page.get()), c.path), c.value) << c.page << "  @ " << c.path;
+    }
+}
+
 class BrowserTest : public testing_framework::FrameworkClassTest {
 protected:
-    static void SetUpTestSuite() { RegisterBrowserClasses(); }
+    static void SetUpTestSuite() { fixtures::RegisterBrowserClasses(CreateBlockFont); }
     void SetUp() override {
         testing_framework::FrameworkClassTest::SetUp();
         g_fontCounts = {};

@@ -20,13 +20,7 @@ std::string In300(const std::string& inner) {
 constexpr const char* kInner = "cell/objs/0/rows/0/cells/0/objs/0/rows/0/cells/";
 
 TEST_F(BrowserTest, LaysPagesOutIntoBoxes) {
-    struct Case {
-        std::string page;
-        std::string path;
-        std::string value;
-        bool browserSettings = false;
-    };
-    const Case cases[] = {
+    const QueryCase cases[] = {
         // A "br" at the start of an empty line adds nothing with the game's settings...
         {"<body><br>a", "cell/_objs/1/_y", "0"},
         {"<body><br>a", "cell/_objs/0/type", "text"},
@@ -93,13 +87,7 @@ TEST_F(BrowserTest, LaysPagesOutIntoBoxes) {
          "cell/objs/0/_x", "<none>"},
         {"<body><table width=-5><tr><td>a</td></tr></table>", "cell/objs/0/_x", "0"},
     };
-    int index = 0;
-    for (const Case& c : cases) {
-        BrowserRig rig(!c.browserSettings);
-        Ref<IVeBrowserPage> page = rig.Open(c.page, "boxes" + std::to_string(index++) + ".html");
-        ASSERT_TRUE(page);
-        EXPECT_EQ(Query(RootOf(page.get()), c.path), c.value) << c.page << "  @ " << c.path;
-    }
+    CheckQueryCases(cases, std::size(cases));
 }
 
 TEST(HtmlFitSizesTest, FitsColumnsToTheTarget) {

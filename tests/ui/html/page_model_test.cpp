@@ -15,12 +15,7 @@ namespace {
 using namespace html_testing;
 
 TEST_F(BrowserTest, ParsesPagesIntoTheModel) {
-    struct Case {
-        const char* page;
-        const char* path;
-        std::string value;
-    };
-    const Case cases[] = {
+    const QueryCase cases[] = {
         {"<body>x", "type", "display"},
         {"<body>x", "selected", "-1"},
         {"<body>x", "_curlink", "-1"},
@@ -89,13 +84,7 @@ TEST_F(BrowserTest, ParsesPagesIntoTheModel) {
         {"no tags at all", "objs", "[0]"},
         {"<html><p>before body<body>x", "cell/objs/0/string", "x"},
     };
-    BrowserRig rig;
-    int index = 0;
-    for (const Case& c : cases) {
-        Ref<IVeBrowserPage> page = rig.Open(c.page, "case" + std::to_string(index++) + ".html");
-        ASSERT_TRUE(page) << c.page;
-        EXPECT_EQ(Query(RootOf(page.get()), c.path), c.value) << c.page << "  @ " << c.path;
-    }
+    CheckQueryCases(cases, std::size(cases));
 }
 
 TEST_F(BrowserTest, EqualSourcesShareOneRasterEntry) {
