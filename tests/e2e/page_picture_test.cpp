@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -58,6 +59,17 @@ struct Case {
     int width = 640, height = 480;
 };
 
+// Faces that are not registered privately are looked up through
+// fontconfig, which keeps allocations of its own to the end of the process;
+// only those are let go (the leak checker reads this in sanitizer builds
+// only).
+std::string LeakOptions(const fixtures::TempFolder& folder) {
+    folder.Write("leaks.supp", "leak:libfontconfig\n");
+    std::string options = "suppressions=" + (folder.path() / "leaks.supp").string();
+    if (const char* inherited = std::getenv("LSAN_OPTIONS")) options = std::string(inherited) + ":" + options;
+    return options;
+}
+
 TEST(PagePictureTest, DrawsPagesAsTheBrowserDoes) {
     const std::string link = "<body bgcolor=#000000><font size=5><a href=x>MMMM</a></font>";
     const std::string rollover =
@@ -101,6 +113,7 @@ TEST(PagePictureTest, DrawsPagesAsTheBrowserDoes) {
         run.arguments.insert(run.arguments.end(), c.options.begin(), c.options.end());
         run.workingFolder = folder.str();
         run.environment["CORVUS_MENU_NOSTRETCH"] = c.noStretch;
+        run.environment["LSAN_OPTIONS"] = LeakOptions(folder);
         const fixtures::ChildResult result = fixtures::RunChild(run);
         ASSERT_EQ(result.exitCode, 0);
 
