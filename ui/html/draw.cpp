@@ -42,7 +42,56 @@ VeRect PlacedBox(IVeObjHash* object, std::int32_t originX, std::int32_t originY)
             object->GetInt("_height", 0)};
 }
 
-void Tile(DrawContext& context, IPortImage* raster, std::int32_t originX, std::int32_t originY, const VeRect& visible) {
+// Small pictures tile through a larger copy of themselves, made once and
+// kept on their raster entry: a page background of a few pixels would
+// otherwise cost a blit per few pixels of the page every frame.
+constexpr std::int32_t kSmallestTile = 64;
+
+IPortImage* TileOf(DrawContext& context, IVeObjHash* entry, IPortImage* raster) {
+    const VeRect size = SizeOf(raster);
+    if (size.width >= kSmallestTile && size.height >= kSmallestTile) return raster;
+    IVeObjHash* kept = HashIn(entry, "_tile");
+    if (IPortImage* tile = RasterOf(kept); tile && kept->GetPointer("from", nullptr) == raster) return tile;
+    const std::int32_t across = (kSmallestTile + size.width - 1) / size.width;
+    const std::int32_t down = (kSmallestTile + size.height - 1) / size.height;
+    Ref<IVeObjHash> record = NewHash();
+    if (!record || !context.rasterParams) return raster;
+    context.rasterParams->SetValue(kImageKeyWidth, across * size.width);
+    context.rasterParams->SetValue(kImageKeyHeight, down * size.height);
+    IPortImage* made = nullptr;
+    if (context.rasterParams->CreateImage(&made) < 0 || !made) return raster;
+    Ref<IPortImage> tile(made);
+    std::intptr_t key = 0;
+    const bool keyed = raster->GetProperty(kImageKeyColourKey, &key) >= 0;
+    if (keyed) {
+        // Keyed pixels are left alone by the copies below: start from the key.
+        void* pixels = nullptr;
+        std::int32_t pitch = 0;
+        std::uint32_t format = 0;
+        if (tile->Lock(1, &pixels, &pitch) < 0 || tile->GetFormat(&format) < 0) return raster;
+        const int bytes = int((format & 0xFF) + 7) / 8;
+        for (std::int32_t y = 0; y < down * size.height; ++y)
+            for (std::int32_t x = 0; x < across * size.width; ++x)
+                std::memcpy(static_cast<std::uint8_t*>(pixels) + std::ptrdiff_t(y) * pitch + x * bytes, &key, std::size_t(bytes));
+        tile->Unlock();
+        tile->SetProperty(kImageKeyColourKey, key);
+    }
+    for (std::int32_t row = 0; row < down; ++row)
+        for (std::int32_t column = 0; column < across; ++column) {
+            const VeRect at{column * size.width, row * size.height, size.width, size.height};
+            tile->CopyFrom(&at, raster, nullptr);
+        }
+    record->SetPointer("from", raster);
+    StoreShared(record.get(), "_raster", tile.get());
+    if (entry->Set("_tile", record.get()) < 0) return raster;
+    record.Take();
+    return tile.get();
+}
+
+void Tile(DrawContext& context, IVeObjHash* entry, std::int32_t originX, std::int32_t originY, const VeRect& visible) {
+    IPortImage* picture = RasterOf(entry);
+    if (!picture) return;
+    IPortImage* raster = TileOf(context, entry, picture);
     const VeRect size = SizeOf(raster);
     if (size.width <= 0 || size.height <= 0) return;
     // Only the copies that meet the visible rectangle.
@@ -117,8 +166,7 @@ void DrawTable(DrawContext& context, IVeObjHash* table, std::int32_t originX, st
             VeRect cellVisible;
             if (!Intersect(box, clip, cellVisible)) continue;
             if (cell->Contains("bgcolor")) context.surface->Fill(&cellVisible, std::uint32_t(cell->GetInt("bgcolor", 0)));
-            if (IPortImage* background = RasterOf(HashIn(cell, "background")))
-                Tile(context, background, box.x, box.y, cellVisible);
+            if (IVeObjHash* background = HashIn(cell, "background")) Tile(context, background, box.x, box.y, cellVisible);
             DrawObjects(context, ArrayIn(cell, "objs"), box.x, box.y, cellVisible);
         }
         rowY += rowHeight;
@@ -138,7 +186,8 @@ void DrawObjects(DrawContext& context, IVeComArray* objs, std::int32_t originX, 
 
 void DrawBackground(DrawContext& context, const VeRect& page, const VeRect& visible, bool covers) {
     IVeObjHash* root = context.root;
-    if (IPortImage* picture = RasterOf(HashIn(root, "background"))) {
+    IVeObjHash* background = HashIn(root, "background");
+    if (IPortImage* picture = RasterOf(background)) {
         const VeRect size = SizeOf(picture);
         if (size.width >= kStretchedWidth && size.height >= kStretchedHeight && context.stretchBackground) {
             const port::images::ImageClip clip{float(visible.x), float(visible.y), float(visible.x + visible.width),
@@ -146,7 +195,7 @@ void DrawBackground(DrawContext& context, const VeRect& page, const VeRect& visi
             if (port::images::StretchToImage(context.surface, picture, size.width, size.height, covers ? nullptr : &clip) >= 0)
                 return;
         }
-        Tile(context, picture, page.x, page.y, visible);
+        Tile(context, background, page.x, page.y, visible);
     } else if (root->Contains("bgcolor")) {
         const std::uint32_t colour = std::uint32_t(root->GetInt("bgcolor", 0));
         context.surface->Fill(covers && context.stretchBackground ? nullptr : &visible, colour);

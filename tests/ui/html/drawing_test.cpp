@@ -68,6 +68,12 @@ TEST_F(BrowserTest, DrawsPagesIntoPixels) {
         {"large background tiled", "<body background=halves.png>", false, -1, 0, 0, 0,
          {{10, 10, kRed}, {620, 10, kRed}, {620, 470, kRed}, {350, 10, kBlue}}},
         {"small background tiled", "<body background=blue.png>", true, -1, 0, 0, 0, {{1, 1, kBlue}, {639, 479, kBlue}}},
+        {"tiny background tiled", "<body background=pair.png>", true, -1, 0, 0, 0,
+         {{0, 0, kRed}, {1, 0, kBlue}, {100, 7, kRed}, {101, 7, kBlue}, {639, 479, kBlue}}},
+        {"tiny background tiled from an offset page", "<body background=pair.png>", true, -1, 0, 3, 0,
+         {{2, 0, 0}, {3, 0, kRed}, {4, 0, kBlue}, {103, 9, kRed}}},
+        {"cell background tiled", "<body><table><tr><td width=50 height=30 background=pair.png></td></tr></table>", true, -1, 0,
+         0, 0, {{2, 3, kRed}, {3, 3, kBlue}, {49, 29, kBlue}, {51, 3, 0}, {3, 31, 0}}},
         {"cell fill", "<body><table><tr><td width=50 height=30 bgcolor=#00FF00></td></tr></table>", true, -1, 0, 0, 0,
          {{25, 15, kGreen}, {55, 15, 0}}},
         {"plain text in its font colour", "<body><font color=#00FF00>ab", true, -1, 0, 0, 0, {{2, 2, kGreen}, {12, 17, kGreen}}},
@@ -95,7 +101,7 @@ TEST_F(BrowserTest, DrawsPagesIntoPixels) {
         {"a broken picture draws nothing at its size", "<body bgcolor=#000080><img src=broken.png width=20 height=20>x", true,
          -1, 0, 0, 0, {{5, 5, 0x000080}, {22, 2, 0xFFFFFF}}},
     };
-    const std::string halves = HalvesPng(600, 400), red = Png(10, 10, kRed), blue = Png(10, 10, kBlue);
+    const std::string halves = HalvesPng(600, 400), red = Png(10, 10, kRed), blue = Png(10, 10, kBlue), pair = HalvesPng(2, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StretchSwitch stretch(c.stretch);
@@ -103,6 +109,7 @@ TEST_F(BrowserTest, DrawsPagesIntoPixels) {
         fixtures::AddFile(rig.storage.get(), "halves.png", halves);
         fixtures::AddFile(rig.storage.get(), "red.png", red);
         fixtures::AddFile(rig.storage.get(), "blue.png", blue);
+        fixtures::AddFile(rig.storage.get(), "pair.png", pair);
         fixtures::AddFile(rig.storage.get(), "broken.png", "\x89PNG not really");
         Ref<IVeBrowserPage> page = rig.Open(c.page);
         if (c.link >= 0) {
