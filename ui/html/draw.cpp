@@ -42,50 +42,68 @@ VeRect PlacedBox(IVeObjHash* object, std::int32_t originX, std::int32_t originY)
             object->GetInt("_height", 0)};
 }
 
-// Small pictures tile through a larger copy of themselves, made once and
-// kept on their raster entry: a page background of a few pixels would
-// otherwise cost a blit per few pixels of the page every frame.
+// Copies of pictures made once and kept on a model object under a key,
+// with the picture they were made from: a new picture makes a new copy.
+IPortImage* KeptCopy(IVeObjHash* owner, const char* key, IPortImage* source) {
+    IVeObjHash* kept = HashIn(owner, key);
+    IPortImage* copy = RasterOf(kept);
+    return copy && kept->GetPointer("from", nullptr) == source ? copy : nullptr;
+}
+
+// An empty raster of the size, keyed as the source is.
+Ref<IPortImage> NewCopyRaster(DrawContext& context, IPortImage* source, std::int32_t width, std::int32_t height) {
+    if (!context.rasterParams || width <= 0 || height <= 0) return {};
+    context.rasterParams->SetValue(kImageKeyWidth, width);
+    context.rasterParams->SetValue(kImageKeyHeight, height);
+    IPortImage* made = nullptr;
+    if (context.rasterParams->CreateImage(&made) < 0 || !made) return {};
+    Ref<IPortImage> copy(made);
+    std::intptr_t key = 0;
+    if (source->GetProperty(kImageKeyColourKey, &key) < 0) return copy;
+    // Keyed pixels are left alone by copies: start from the key.
+    void* pixels = nullptr;
+    std::int32_t pitch = 0;
+    std::uint32_t format = 0;
+    if (copy->Lock(1, &pixels, &pitch) < 0 || copy->GetFormat(&format) < 0) return {};
+    const int bytes = int((format & 0xFF) + 7) / 8;
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            std::memcpy(static_cast<std::uint8_t*>(pixels) + std::ptrdiff_t(y) * pitch + x * bytes, &key, std::size_t(bytes));
+    copy->Unlock();
+    copy->SetProperty(kImageKeyColourKey, key);
+    return copy;
+}
+
+IPortImage* KeepCopy(IVeObjHash* owner, const char* key, IPortImage* source, Ref<IPortImage> copy) {
+    Ref<IVeObjHash> record = NewHash();
+    if (!record || !copy) return nullptr;
+    record->SetPointer("from", source);
+    StoreShared(record.get(), "_raster", copy.get());
+    if (owner->Set(key, record.get()) < 0) return nullptr;
+    record.Take();
+    return copy.get();
+}
+
+// Small pictures tile through a larger copy of themselves, kept on their
+// raster entry: a page background of a few pixels would otherwise cost a
+// blit per few pixels of the page every frame.
 constexpr std::int32_t kSmallestTile = 64;
 
 IPortImage* TileOf(DrawContext& context, IVeObjHash* entry, IPortImage* raster) {
     const VeRect size = SizeOf(raster);
     if (size.width >= kSmallestTile && size.height >= kSmallestTile) return raster;
-    IVeObjHash* kept = HashIn(entry, "_tile");
-    if (IPortImage* tile = RasterOf(kept); tile && kept->GetPointer("from", nullptr) == raster) return tile;
+    if (IPortImage* tile = KeptCopy(entry, "_tile", raster)) return tile;
     const std::int32_t across = (kSmallestTile + size.width - 1) / size.width;
     const std::int32_t down = (kSmallestTile + size.height - 1) / size.height;
-    Ref<IVeObjHash> record = NewHash();
-    if (!record || !context.rasterParams) return raster;
-    context.rasterParams->SetValue(kImageKeyWidth, across * size.width);
-    context.rasterParams->SetValue(kImageKeyHeight, down * size.height);
-    IPortImage* made = nullptr;
-    if (context.rasterParams->CreateImage(&made) < 0 || !made) return raster;
-    Ref<IPortImage> tile(made);
-    std::intptr_t key = 0;
-    const bool keyed = raster->GetProperty(kImageKeyColourKey, &key) >= 0;
-    if (keyed) {
-        // Keyed pixels are left alone by the copies below: start from the key.
-        void* pixels = nullptr;
-        std::int32_t pitch = 0;
-        std::uint32_t format = 0;
-        if (tile->Lock(1, &pixels, &pitch) < 0 || tile->GetFormat(&format) < 0) return raster;
-        const int bytes = int((format & 0xFF) + 7) / 8;
-        for (std::int32_t y = 0; y < down * size.height; ++y)
-            for (std::int32_t x = 0; x < across * size.width; ++x)
-                std::memcpy(static_cast<std::uint8_t*>(pixels) + std::ptrdiff_t(y) * pitch + x * bytes, &key, std::size_t(bytes));
-        tile->Unlock();
-        tile->SetProperty(kImageKeyColourKey, key);
-    }
+    Ref<IPortImage> tile = NewCopyRaster(context, raster, across * size.width, down * size.height);
+    if (!tile) return raster;
     for (std::int32_t row = 0; row < down; ++row)
         for (std::int32_t column = 0; column < across; ++column) {
             const VeRect at{column * size.width, row * size.height, size.width, size.height};
             tile->CopyFrom(&at, raster, nullptr);
         }
-    record->SetPointer("from", raster);
-    StoreShared(record.get(), "_raster", tile.get());
-    if (entry->Set("_tile", record.get()) < 0) return raster;
-    record.Take();
-    return tile.get();
+    IPortImage* kept = KeepCopy(entry, "_tile", raster, std::move(tile));
+    return kept ? kept : raster;
 }
 
 void Tile(DrawContext& context, IVeObjHash* entry, std::int32_t originX, std::int32_t originY, const VeRect& visible) {
@@ -103,31 +121,17 @@ void Tile(DrawContext& context, IVeObjHash* entry, std::int32_t originX, std::in
             BlitClipped(context, raster, {std::int32_t(x), std::int32_t(y), size.width, size.height}, size, visible);
 }
 
-// The picture at the box's size: the raster itself, or a copy scaled once
-// and kept on the image object while its source stays the same.
+// The picture at the box's size: the raster itself (a surface with a
+// display transform scales as it copies), or a copy scaled once and kept
+// on the image object.
 IPortImage* FittedRaster(DrawContext& context, IVeObjHash* image, IPortImage* raster, const VeRect& box) {
     const VeRect size = SizeOf(raster);
     if (context.surfaceTransformed || (size.width == box.width && size.height == box.height)) return raster;
-    IPortImage* fitted = RasterOf(HashIn(image, "_fitted"));
-    IVeObjHash* kept = HashIn(image, "_fitted");
-    if (fitted && kept->GetPointer("from", nullptr) == raster) return fitted;
-    Ref<IVeObjHash> record = NewHash();
-    if (!record || !context.rasterParams || box.width <= 0 || box.height <= 0 || box.width > kLargestFittedSide ||
-        box.height > kLargestFittedSide)
-        return nullptr;
-    context.rasterParams->SetValue(kImageKeyWidth, box.width);
-    context.rasterParams->SetValue(kImageKeyHeight, box.height);
-    IPortImage* made = nullptr;
-    if (context.rasterParams->CreateImage(&made) < 0 || !made) return nullptr;
-    Ref<IPortImage> scaled(made);
-    if (port::images::StretchToImage(scaled.get(), raster, size.width, size.height, nullptr) < 0) return nullptr;
-    std::intptr_t key = 0;
-    if (raster->GetProperty(kImageKeyColourKey, &key) >= 0) scaled->SetProperty(kImageKeyColourKey, key);
-    record->SetPointer("from", raster);
-    StoreShared(record.get(), "_raster", scaled.get());
-    if (image->Set("_fitted", record.get()) < 0) return nullptr;
-    record.Take();
-    return scaled.get();
+    if (IPortImage* fitted = KeptCopy(image, "_fitted", raster)) return fitted;
+    if (box.width > kLargestFittedSide || box.height > kLargestFittedSide) return nullptr;
+    Ref<IPortImage> scaled = NewCopyRaster(context, raster, box.width, box.height);
+    if (!scaled || port::images::StretchToImage(scaled.get(), raster, size.width, size.height, nullptr) < 0) return nullptr;
+    return KeepCopy(image, "_fitted", raster, std::move(scaled));
 }
 
 void DrawImage(DrawContext& context, IVeObjHash* image, std::int32_t originX, std::int32_t originY, const VeRect& clip) {
