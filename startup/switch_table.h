@@ -21,6 +21,7 @@ enum class SwitchType {
     HexByte,  // a hexadecimal byte
     Choice,   // one of a few words
     Folder,   // a folder's path
+    File,     // a file's path
 };
 
 struct SwitchRow {
@@ -53,6 +54,8 @@ inline constexpr SwitchRow kSwitchTable[] = {
     {SwitchKind::IniKey, "port", "menufps", SwitchType::Number, "60", kReadmeSettings},
     // Window and screenshots.
     {SwitchKind::Variable, "", "CORVUS_BACKGROUND", SwitchType::Flag, "off", kReadmeVariables},
+    // Input.
+    {SwitchKind::Variable, "", "CORVUS_INPUT_SCRIPT", SwitchType::File, "none", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_SCREENSHOT", SwitchType::Number, "0 (none)", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_SCREENSHOT_SERIES", SwitchType::Flag, "off", kReadmeVariables},
     // Menu and HUD scale.

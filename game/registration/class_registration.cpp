@@ -27,6 +27,7 @@
 #include "framework/ive_stream.h"
 #include "framework/ive_values.h"
 #include "platform/images/classes.h"
+#include "platform/input/interfaces.h"
 #include "platform/music/classes.h"
 #include "platform/os_component/os_component.h"
 #include "platform/sound/classes.h"
@@ -72,10 +73,10 @@ constexpr ClassRecord kTwMission[] = {
 // The components the game uses (provided).
 constexpr ClassRecord kRwParticles[] = {
     {kClassRwParticles, "Vesta - Renderware Particles", "Vesta.RwParticles.1.0", "Vesta.RwParticles", nullptr, nullptr, kCategoryNone}};
-constexpr ClassRecord kInput[] = {
-    {kClassInput, "Platform Inspecific Input - Vesta", "Vesta.Input.5.1", "Vesta.Input", nullptr, nullptr, kCategoryNone}};
-constexpr ClassRecord kDx5Input[] = {
-    {kClassDx5Input, "DX5 Input Driver - Vesta", "Vesta.DX5 Input.5.1", "Vesta.DX5 Input", nullptr, nullptr, kCategoryInputDriver}};
+constexpr ClassRecord kInput[] = {  // provided
+    {kClassInput, "Platform Inspecific Input - Vesta", "Vesta.Input.5.1", "Vesta.Input", CreateInput, nullptr, kCategoryNone}};
+constexpr ClassRecord kDx5Input[] = {  // provided
+    {kClassDx5Input, "DX5 Input Driver - Vesta", "Vesta.DX5 Input.5.1", "Vesta.DX5 Input", CreateInputDevice, nullptr, kCategoryInputDriver}};
 constexpr ClassRecord kProperty[] = {
     {kClassProperty, "Vesta - Property-file handler", "Vesta.Prop.5.1", "Vesta.Prop", CreatePropertySheet, nullptr, kCategoryNone}};
 constexpr ClassRecord kRwRenderer[] = {

@@ -327,6 +327,10 @@ void PumpAllMessages() {
 
 void SetPrintScreenHandler(void (*handler)()) { g_printScreenHandler = handler; }
 
-void SetInputEventHandler(void (*handler)(const SDL_Event&)) { g_inputEventHandler = handler; }
+InputEventHandler SetInputEventHandler(InputEventHandler handler) {
+    const InputEventHandler replaced = g_inputEventHandler;
+    g_inputEventHandler = handler;
+    return replaced;
+}
 
 }  // namespace port::os

@@ -36,7 +36,9 @@ void PumpAllMessages();
 void SetPrintScreenHandler(void (*handler)());
 
 // Sees every event first, before any window message is sent (the input
-// device). Null removes it.
-void SetInputEventHandler(void (*handler)(const SDL_Event&));
+// device). Null removes it. Returns the handler it replaces, so that a new
+// one can pass events on to it and put it back.
+using InputEventHandler = void (*)(const SDL_Event&);
+InputEventHandler SetInputEventHandler(InputEventHandler handler);
 
 }  // namespace port::os
