@@ -208,3 +208,32 @@ TEST_F(InputScriptRunTest, AMissingScriptIsLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::uint32_t> g_earlierHandlerSaw;
+void EarlierHandler(const SDL_Event& event) { g_earlierHandlerSaw.push_back(event.type); }
+
+class InputHandlerChainTest : public input_test::InputFixture {
+protected:
+    void SetUp() override {}  // the test installs its handler first
+};
+
+// A program's own event handler (corvus_view's Escape) keeps seeing every
+// event while the device lives, and is back in place when it goes.
+TEST_F(InputHandlerChainTest, AHandlerInstalledBeforeTheDeviceStillSeesEvents) {
+    g_earlierHandlerSaw.clear();
+    port::os::SetInputEventHandler(&EarlierHandler);
+    InputFixture::SetUp();
+    OpenAndAcquire(kInputTypeKeyboard);
+    Push(KeyEvent(SDL_SCANCODE_ESCAPE, true));
+    const std::vector<InputEvent> events = Frame();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].data, kKeyEscape);
+    EXPECT_EQ(std::count(g_earlierHandlerSaw.begin(), g_earlierHandlerSaw.end(), SDL_KEYDOWN), 1);
+    EXPECT_EQ(input_->Release(), 0u);
+    input_ = nullptr;
+    EXPECT_EQ(port::os::SetInputEventHandler(nullptr), &EarlierHandler);
+}
+
+}  // namespace
