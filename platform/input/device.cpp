@@ -39,7 +39,7 @@ namespace {
 
 constexpr char kDeviceSlotPrefix[] = "Input: DX5Input";
 // What EnumDevices walks through.
-constexpr std::uint32_t kEnumeratedTypes[] = {kInputTypeKeyboard, kInputTypeMouse, kInputTypeJoystick};
+constexpr std::uint32_t kEnumeratedTypes[] = {kInputTypeKeyboard, kInputTypeMouse, kInputTypeTimer};
 // The index of the mouse's capture option among the flags.
 constexpr int kMouseCaptured = 5;
 

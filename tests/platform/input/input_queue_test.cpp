@@ -111,11 +111,11 @@ TEST_F(InputSlotsTest, OpenDeviceNumbersTheDriversDevices) {
     }
 }
 
-TEST_F(InputSlotsTest, EnumDevicesWalksKeyboardMouseJoystickThenEnds) {
+TEST_F(InputSlotsTest, EnumDevicesWalksKeyboardMouseTimerThenEnds) {
     std::uint32_t iterator = 0, type = 99;
     std::vector<std::uint32_t> types;
     while (input_->EnumDevices(&iterator, &type) == kVeOk) types.push_back(type);
-    EXPECT_EQ(types, (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(types, (std::vector<std::uint32_t>{1, 2, 4}));
 }
 
 TEST_F(InputSlotsTest, TheAcquiredNoticeComesFirstInTheNextFrame) {
