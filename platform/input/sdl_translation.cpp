@@ -115,7 +115,9 @@ void TranslateSdlEvent(const SDL_Event& event, const TranslationState& state, st
         break;
     case SDL_MOUSEWHEEL:
         if (state.mouse && event.wheel.y != 0)
-            Queue(pending, kMouse, kMouseWheel, static_cast<std::uint32_t>(event.wheel.y * kMouseWheelNotch));
+            // In unsigned arithmetic: a wild notch count wraps instead of overflowing.
+            Queue(pending, kMouse, kMouseWheel,
+                  static_cast<std::uint32_t>(event.wheel.y) * static_cast<std::uint32_t>(kMouseWheelNotch));
         break;
     case SDL_JOYAXISMOTION:
         if (plainJoystick && event.jaxis.which == state.joystickId) QueueAxis(pending, event.jaxis.axis, event.jaxis.value);
