@@ -45,6 +45,8 @@ protected:
     FrameworkObject() = default;
     // Declared after the interface's slots, so the slot order stays intact.
     virtual ~FrameworkObject() = default;
+    // For operations that behave differently while others hold the object.
+    std::uint32_t References() const { return references_; }
 
 private:
     std::uint32_t references_ = 1;

@@ -27,6 +27,7 @@
 #include "framework/factory.h"
 #include "framework/not_ported.h"
 #include "framework/pool_lock.h"
+#include "framework/ref_counted.h"
 #include "platform/input/clock.h"
 #include "platform/input/joystick.h"
 #include "platform/input/script.h"
@@ -48,7 +49,7 @@ PortInputDevice* g_liveDevice = nullptr;
 port::os::InputEventHandler g_handlerBeforeDevice = nullptr;
 bool g_relativeMouseWanted = false;
 
-class PortInputDevice final : public IVeInputDriver {
+class PortInputDevice final : public RefCounted<IVeInputDriver> {
 public:
     PortInputDevice() {
         pending_.reserve(256);
@@ -56,27 +57,14 @@ public:
     }
     PortInputDevice(const PortInputDevice&) = delete;
     PortInputDevice& operator=(const PortInputDevice&) = delete;
-
-    VeResult QueryInterface(std::uint32_t, void** out) override {
-        if (!out) return kVeFail;
-        *out = static_cast<IVeInputDriver*>(this);
-        ++references_;
-        return kVeOk;
-    }
-
-    std::uint32_t AddRef() override { return ++references_; }
-
-    std::uint32_t Release() override {
-        if (--references_ > 0) return references_;
+    ~PortInputDevice() override {
         joystick_.Close();
         if (g_relativeMouseWanted) SetRelativeMouse(false);
         if (g_liveDevice == this) g_liveDevice = nullptr;
         const port::os::InputEventHandler current = port::os::SetInputEventHandler(g_handlerBeforeDevice);
         if (current != &HandleSdlEvent) port::os::SetInputEventHandler(current);  // installed since: theirs stays
         g_handlerBeforeDevice = nullptr;
-        delete this;
         GivePoolLock();
-        return 0;
     }
 
     VeResult CreateSink(std::uint32_t driverNumber) override {
@@ -215,8 +203,6 @@ public:
     }
 
 private:
-    ~PortInputDevice() = default;
-
     void Send(std::uint16_t source, std::uint16_t kind, std::uint32_t data) {
         if (!sink_) return;
         const InputEvent event{source, kind, 0, data};
@@ -249,7 +235,6 @@ private:
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
     }
 
-    std::uint32_t references_ = 1;
     std::uint32_t base_ = 0;
     IVeInput* sink_ = nullptr;
     // Index 1 keyboard, 2 mouse, 3 timer, 4 joystick acquired; 5 the

@@ -11,8 +11,9 @@
 // (recording.cpp); a playback reads such a stream back frame by frame
 // instead of polling the drivers.
 //
-// One object per process, shared by every creation; while it lives it
-// holds a lock on the framework's pool. Main thread only.
+// One object per process, shared by every creation; a framework object,
+// so while it lives it holds a lock on the framework's pool. Main thread
+// only.
 
 #include <new>
 #include <vector>
@@ -20,7 +21,7 @@
 #include "framework/class_ids.h"
 #include "framework/class_table.h"
 #include "framework/factory.h"
-#include "framework/pool_lock.h"
+#include "framework/framework_object.h"
 #include "platform/input/device.h"
 #include "platform/input/event_queue.h"
 #include "platform/input/interfaces.h"
@@ -45,39 +46,20 @@ bool IsRecordedCall(const InputEvent& event) {
 class PortInput;
 PortInput* g_liveInput = nullptr;
 
-class PortInput final : public IVeInput {
+class PortInput final : public FrameworkObject<IVeInput, kIidInput> {
 public:
     PortInput() = default;
     PortInput(const PortInput&) = delete;
     PortInput& operator=(const PortInput&) = delete;
-
-    VeResult QueryInterface(std::uint32_t id, void** out) override {
-        if (!out) return kVeFail;
-        const std::uint8_t wanted = InterfaceByte(id);
-        if (wanted != kIidUnknown && wanted != kIidInput) {
-            *out = nullptr;
-            return kVeNoInterface;
-        }
-        *out = static_cast<IVeInput*>(this);
-        ++references_;
-        return kVeOk;
-    }
-
-    std::uint32_t AddRef() override { return ++references_; }
-
-    std::uint32_t Release() override {
-        if (--references_ > 0) return references_;
+    ~PortInput() override {
         DetachInputSink(this);
         for (IVeInputDriver* driver : drivers_) driver->Release();
         ForgetStream();
         if (g_liveInput == this) g_liveInput = nullptr;
-        delete this;
-        GivePoolLock();
-        return 0;
     }
 
     VeResult Init(std::uint32_t capacity) override {
-        if (references_ != 1) return kVeOk;
+        if (References() != 1) return kVeOk;
         std::uint32_t driverClass = kClassNone;
         void* driver = nullptr;
         if (drivers_.size() < kMostDrivers && !VeFailed(FindClassInCategory(kCategoryInputDriver, &driverClass)) &&
@@ -178,8 +160,6 @@ public:
     }
 
 private:
-    ~PortInput() = default;
-
     VeResult PassToDriver(std::uint32_t device, std::uint16_t recordKind) {
         const std::uint32_t driver = device >> 8;
         if (driver == 0 || driver > drivers_.size()) return kVeOutOfRange;
@@ -227,7 +207,6 @@ private:
         }
     }
 
-    std::uint32_t references_ = 0;
     std::vector<IVeInputDriver*> drivers_;
     EventQueue incoming_;
     EventQueue read_;
@@ -249,15 +228,8 @@ VeResult CreateInput(IVeUnknown* outer, IVeUnknown** out) {
         *out = g_liveInput;
         return kVeOk;
     }
-    const VeResult locked = TakePoolLock();
-    if (VeFailed(locked)) return locked;
-    auto* input = new (std::nothrow) port::input::PortInput;
-    if (!input) {
-        GivePoolLock();
-        return kVeOutOfMemory;
-    }
-    g_liveInput = input;
-    input->AddRef();
-    *out = input;
-    return kVeOk;
+    // A framework object holds the pool lock through the memory service.
+    const VeResult made = CreateFrameworkObject<port::input::PortInput>(nullptr, out);
+    if (!VeFailed(made)) g_liveInput = static_cast<port::input::PortInput*>(static_cast<IVeInput*>(*out));
+    return made;
 }
