@@ -166,7 +166,7 @@ void ScriptPlayer::PushDue(std::uint64_t nowMs) {
         // (the video subsystem sets it up).
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
             event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
-        if (SDL_PushEvent(&event) <= 0) break;
+        if (SDL_PushEvent(&event) < 0) break;
         ++next_;
     }
 }

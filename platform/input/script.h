@@ -42,7 +42,8 @@ public:
     // later calls do nothing.
     void LoadOnce();
     // Pushes every event whose time is `nowMs` or earlier, in file order;
-    // what SDL's full queue refuses waits for the next call.
+    // what SDL's full queue refuses waits for the next call (an event that
+    // SDL's event filter drops is gone).
     void PushDue(std::uint64_t nowMs);
     bool Loaded() const { return loaded_; }
     std::size_t Pending() const { return events_.size() - next_; }

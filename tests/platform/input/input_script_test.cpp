@@ -1,11 +1,14 @@
-// The input script's lines as SDL events, and the lines it skips.
+// The input script's lines as SDL events, the lines it skips, and its
+// player facing SDL's full queue.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/input/script.h"
+#include "tests/fixtures/environment.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace {
 
@@ -74,6 +77,36 @@ TEST(InputScriptTest, OnlyTheFirst255CharactersOfALineCount) {
     const std::vector<ScriptEvent> events = ParseInputScript(line);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].timeMs, 20u);
+}
+
+}  // namespace
+
+namespace {
+
+// More due events than SDL's queue takes: the rest wait for the next call
+// instead of being lost.
+TEST(InputScriptPlayerTest, EventsSdlsFullQueueRefusesWaitForTheNextCall) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::string text;
+    constexpr std::size_t kLines = 70000;
+    for (std::size_t i = 0; i < kLines; ++i) text += "0 move 1 0\n";
+    fixtures::TempFolder folder;
+    const std::string path = folder.Write("many.txt", text).string();
+    fixtures::SetVariable("CORVUS_INPUT_SCRIPT", path.c_str());
+    port::input::ScriptPlayer player;
+    player.LoadOnce();
+    fixtures::SetVariable("CORVUS_INPUT_SCRIPT", nullptr);
+    ASSERT_EQ(player.Pending(), kLines);
+    player.PushDue(0);
+    const std::size_t waiting = player.Pending();
+    EXPECT_GT(waiting, 0u);
+    EXPECT_LT(waiting, kLines);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    player.PushDue(0);
+    EXPECT_EQ(player.Pending(), 0u);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
