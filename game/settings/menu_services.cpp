@@ -34,11 +34,40 @@ constexpr std::int32_t kSoundControlVoices = 64;
 constexpr const char* kMenuClickSound = "Sound\\MenuClick.wav";
 constexpr int kMenuClickInstances = 1;
 
-// The input component; its devices are acquired by the menus, which know
-// the input interface.
+// The input component with its queues and the keyboard, mouse, timer and
+// joystick acquired; a device the driver does not have stays 0.
 void StartInput(MenuServices& services) {
-    services.input = CreateInstanceAs<IVeUnknown>(kClassInput, kIidInput);
-    if (!services.input) Report(kErrorInputComponent);
+    services.input = CreateInstanceAs<IVeInput>(kClassInput, kIidInput);
+    if (!services.input || VeFailed(services.input->Init(kInputBufferEvents))) {
+        ReleaseAndClear(services.input);
+        Report(kErrorInputComponent);
+        return;
+    }
+    const struct {
+        std::uint32_t type;
+        std::uint32_t* device;
+    } wanted[] = {{kInputTypeKeyboard, &services.keyboardDevice},
+                  {kInputTypeMouse, &services.mouseDevice},
+                  {kInputTypeTimer, &services.timerDevice},
+                  {kInputTypeJoystick, &services.joystickDevice}};
+    for (const auto& device : wanted) {
+        std::uint32_t number = 0;
+        if (VeFailed(services.input->OpenDevice(device.type, &number))) continue;
+        services.input->Acquire(number);
+        *device.device = number;
+    }
+    services.start.keyboardDevice = std::uint16_t(services.keyboardDevice);
+    services.start.mouseDevice = std::uint16_t(services.mouseDevice);
+    services.start.timerDevice = std::uint16_t(services.timerDevice);
+}
+
+void EndInput(MenuServices& services) {
+    for (std::uint32_t* device : {&services.keyboardDevice, &services.mouseDevice, &services.timerDevice,
+                                  &services.joystickDevice}) {
+        if (services.input && *device) services.input->Unacquire(*device);
+        *device = 0;
+    }
+    ReleaseAndClear(services.input);
 }
 
 void StartMusic(MenuServices& services) {
@@ -195,7 +224,7 @@ void EndMenuServices() {
     ReleaseAndClear(services.soundControl);
     ReleaseAndClear(services.game);
     ReleaseLanguage();
-    ReleaseAndClear(services.input);
+    EndInput(services);
     if (services.window) services.window->RemoveMessageHandler(HandleGameWindowMessage);
     ReleaseAndClear(services.window);
     ReleaseAndClear(services.os);

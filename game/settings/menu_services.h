@@ -9,6 +9,7 @@
 #include "framework/ive_property.h"
 #include "framework/ive_storage.h"
 #include "game/settings/mission_start.h"
+#include "platform/input/interfaces.h"
 #include "platform/music/interfaces.h"
 #include "platform/os_component/interfaces.h"
 #include "platform/sound/interfaces.h"
@@ -29,7 +30,8 @@ struct MenuSettings {
 struct MenuServices {
     IVeProperty* settings = nullptr;
     std::uint64_t counterFrequency = 0;
-    IVeUnknown* input = nullptr;
+    IVeInput* input = nullptr;
+    std::uint32_t keyboardDevice = 0, mouseDevice = 0, timerDevice = 0, joystickDevice = 0;
     IVeMusicPlayer* music = nullptr;
     IVeObjHash* soundRegistry = nullptr;
     IVeSoundControl* soundControl = nullptr;

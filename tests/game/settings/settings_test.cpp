@@ -167,15 +167,24 @@ TEST_F(SettingsTest, CheatsStayOffUntilAPilotIsPastMission25) {
     sheet->Release();
 }
 
-TEST_F(SettingsTest, WithoutAGameObjectTheServicesFailWithTheirReport) {
+TEST_F(SettingsTest, WithoutAGameObjectTheServicesFailWithTheirReportAfterTakingInput) {
     IVeProperty* sheet = SheetOf("");
     EXPECT_EQ(game::StartMenuServices(sheet), kVeFail);
+    // Input comes before the game object: its devices were opened and
+    // acquired, and ending the services lets them go.
+    const game::MenuServices& services = game::Services();
+    EXPECT_NE(services.keyboardDevice, 0u);
+    EXPECT_NE(services.mouseDevice, 0u);
+    EXPECT_NE(services.timerDevice, 0u);
+    EXPECT_EQ(services.start.keyboardDevice, services.keyboardDevice);
     game::EndMenuServices();
+    EXPECT_EQ(services.input, nullptr);
+    EXPECT_EQ(services.keyboardDevice, 0u);
     sheet->Release();
     TwError_Close();
     const std::string errors = ReadFile(folder_.path() / "TarnwingErrorLog.txt");
     EXPECT_NE(errors.find("twmenu.cpp line 5083: Couldn't create a game component.\n"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("twmenu.cpp line 830: Couldn't create input component.\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Couldn't create input component."), std::string::npos) << errors;
 }
 
 TEST(SettingValues, FlagsAndNumbers) {
