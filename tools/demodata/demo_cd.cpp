@@ -55,6 +55,12 @@ void FixModificationTimes(const fs::path& folder) {
 
 }  // namespace
 
+fixtures::InstallerArchive DemoArchive(const std::map<std::string, std::string>& files) {
+    fixtures::ArchiveLayout layout;
+    layout.volumeCapacity = kVolumeCapacity;
+    return fixtures::WriteInstallerArchive(ArchiveEntries(files), layout);
+}
+
 void WriteDemoCd(const std::map<std::string, std::string>& files, const fs::path& folder) {
     const fs::path staging = folder / "corvus-demo.staging";
     std::error_code error;
@@ -62,9 +68,7 @@ void WriteDemoCd(const std::map<std::string, std::string>& files, const fs::path
     fs::create_directories(staging / "cd", error);
     if (error) throw WriteError("cannot write " + staging.string() + ": " + error.message());
     try {
-        fixtures::ArchiveLayout layout;
-        layout.volumeCapacity = kVolumeCapacity;
-        fixtures::WriteInstallerArchive(ArchiveEntries(files), layout).WriteTo(staging / "cd" / "APPS");
+        DemoArchive(files).WriteTo(staging / "cd" / "APPS");
         // xorriso takes the volume's dates from SOURCE_DATE_EPOCH and each
         // file's from its modification time: both fixed, so that the image
         // is the same on every run.

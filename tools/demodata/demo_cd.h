@@ -8,7 +8,13 @@
 #include <map>
 #include <string>
 
+#include "tests/fixtures/installer_archive.h"
+
 namespace demodata {
+
+// The installer archive of the demo folder less its music, in volumes
+// small enough that the larger files are split over two.
+fixtures::InstallerArchive DemoArchive(const std::map<std::string, std::string>& files);
 
 // `files` is the demo folder by relative '/' path. Writes the two files
 // into `folder` through a staging folder beside it; throws WriteError (or
