@@ -17,7 +17,7 @@ namespace {
 
 // Volumes small enough that the bigger files (the world, the long
 // sounds) run over into the next one.
-constexpr std::size_t kVolumeCapacity = 1 << 20;
+constexpr std::size_t kVolumeCapacity = 384 << 10;
 constexpr std::size_t kWavHeaderSize = 44;
 constexpr long long kFixedDate = 946684800;  // 2000-01-01, seconds since 1970
 

@@ -71,18 +71,29 @@ std::string DemoFolder::Manifest() const {
 }
 
 void DemoFolder::Commit(const fs::path& manifestPath) {
+    // The manifest is written before the folder moves, so that an
+    // unwritable manifest leaves the old folder and manifest together.
+    const fs::path manifestPart = manifestPath.string() + ".next";
+    WriteFileAtomically(manifestPart, Manifest());
     const fs::path old = folder_.string() + ".old";
     RemoveQuietly(old);
     std::error_code error;
     if (fs::exists(folder_)) {
         fs::rename(folder_, old, error);
-        if (error) FailOn(folder_, "cannot move the previous folder aside: " + error.message());
+        if (error) {
+            RemoveQuietly(manifestPart);
+            FailOn(folder_, "cannot move the previous folder aside: " + error.message());
+        }
     }
     fs::rename(staging_, folder_, error);
-    if (error) FailOn(folder_, error.message());
+    if (error) {
+        RemoveQuietly(manifestPart);
+        FailOn(folder_, error.message());
+    }
     committed_ = true;
     RemoveQuietly(old);
-    WriteFileAtomically(manifestPath, Manifest());
+    fs::rename(manifestPart, manifestPath, error);
+    if (error) FailOn(manifestPath, error.message());
 }
 
 }  // namespace demodata
