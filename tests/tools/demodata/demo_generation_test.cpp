@@ -1,8 +1,9 @@
-// The generator and the demo CD as whole programs: a second generation
-// writes the same folder, manifest and CD image; a failing write stops it
-// with the file's name and leaves the previous folder; corvus_setup
-// installs the demo CD into a folder that matches the manifest; unshield
-// unpacks the CD's installer archive to the same files.
+// The generator, the game and the demo CD as whole programs: a second
+// generation writes the same folder, manifest and CD image; a failing
+// write stops it with the file's name and leaves the previous folder;
+// corvus_port starts on a copy of the folder (data check, fonts);
+// corvus_setup installs the demo CD into a folder that matches the
+// manifest; unshield unpacks the CD's installer archive to the same files.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,22 @@ TEST(DemoGeneration, AFailedWriteNamesTheFileAndKeepsThePreviousFolder) {
                     .ends_with("exit 0\n"));
     EXPECT_FALSE(fs::exists(work.path() / "game/old.txt"));
     EXPECT_TRUE(fs::exists(work.path() / "game/maps/vale/vale.bsp"));
+}
+
+TEST(DemoPort, StartsOnACopyOfTheDemoFolderWithItsFonts) {
+    fixtures::TempFolder work;
+    const fs::path data = work.path() / "data";
+    fs::copy(kDemoFolder, data, fs::copy_options::recursive);
+    fixtures::ChildRun run;
+    run.program = CORVUS_PORT_PROGRAM;
+    run.environment["CORVUS_DATA"] = data.string();
+    const fixtures::ChildResult result = fixtures::RunChild(run);
+    // Exit code 1 is the data check's refusal.
+    EXPECT_NE(result.exitCode, 1);
+    const std::string log = fixtures::ReadFile(data / "corvus_port.log");
+    EXPECT_TRUE(log.starts_with("corvus port 0.0.2\n")) << log;
+    for (const char* font : {"Fonts: annifont.ttf\n", "Fonts: morpheus.ttf\n"})
+        EXPECT_NE(log.find(font), std::string::npos) << log;
 }
 
 TEST(DemoCd, SetupInstallsTheFolderTheManifestLists) {
