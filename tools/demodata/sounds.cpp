@@ -58,7 +58,9 @@ std::vector<double> EngineLoop(double seconds, double firingHz, double roughness
     for (std::size_t i = 0; i < length; ++i) {
         const double phase = kTwoPi * cycles * double(i) / double(length);
         const double pulse = 0.5 * std::sin(phase) + 0.3 * std::sin(2 * phase + 0.5) + 0.15 * std::sin(3 * phase + 1);
-        out[i] = 0.8 * pulse * (0.7 + 0.3 * std::sin(phase / 2)) + roughness * noise[i];
+        // A beat of whole cycles per loop, so that the end runs into the start.
+        const double beat = std::sin(kTwoPi * 4 * double(i) / double(length));
+        out[i] = 0.8 * pulse * (0.7 + 0.3 * beat) + roughness * noise[i];
     }
     return out;
 }
@@ -69,24 +71,27 @@ std::vector<double> GunLoop(double seconds, int shots, std::uint64_t seed) {
     const std::vector<double> noise = LoopNoise(length, 2, seed);
     std::vector<double> out(length);
     const std::size_t spacing = length / std::size_t(shots);
+    // The shots sit half a spacing in, so the loop's seam falls in a quiet tail.
     for (std::size_t i = 0; i < length; ++i) {
-        const double t = double(i % spacing) / kEffectRate;
+        const double t = double((i + spacing / 2) % spacing) / kEffectRate;
         out[i] = noise[i] * std::exp(-t * 60) + 0.3 * std::sin(kTwoPi * 110 * t) * std::exp(-t * 40);
     }
     return out;
 }
 
-// A falling whistle (the spiral to the ground), ending where it began.
+// A falling and rising whistle (the spiral to the ground), a loop.
 std::vector<double> Whistle(double seconds, std::uint64_t seed) {
     const std::size_t length = std::size_t(seconds * kEffectRate);
     const std::vector<double> noise = LoopNoise(length, 4, seed);
-    std::vector<double> out(length);
+    std::vector<double> phases(length), out(length);
     double phase = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const double x = double(i) / double(length);
-        phase += kTwoPi * (900 - 300 * std::sin(kTwoPi * x)) / kEffectRate;
-        out[i] = 0.5 * std::sin(phase) + 0.2 * noise[i];
+        phases[i] = phase;
+        phase += kTwoPi * (900 - 300 * std::sin(kTwoPi * double(i) / double(length))) / kEffectRate;
     }
+    // Stretched to whole cycles, so that the loop's end meets its start.
+    const double stretch = std::round(phase / kTwoPi) * kTwoPi / phase;
+    for (std::size_t i = 0; i < length; ++i) out[i] = 0.5 * std::sin(phases[i] * stretch) + 0.2 * noise[i];
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -175,6 +176,23 @@ TEST_F(DemoData, SoxReadsEverySoundAndMusicIsCdAudio) {
         ++sounds;
     }
     EXPECT_EQ(sounds, 17 + 4);
+}
+
+// A looping sound's last sample runs into its first like any two
+// neighbours inside it: the step across the seam is no larger than a few
+// times the typical (root mean square) step.
+TEST_F(DemoData, LoopingSoundsAreSeamless) {
+    for (const char* loop : {"Engine2", "EngineDamaged2", "MachineGunLoop1", "boost", "Spiral_to_ground"}) {
+        const std::string wav = fixtures::ReadFile(kDemoFolder / "sound" / (std::string(loop) + ".wav"));
+        ASSERT_GT(wav.size(), 1000u) << loop;
+        std::vector<double> samples((wav.size() - 44) / 2);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = int16_t(uint16_t(uint8_t(wav[44 + 2 * i]) | uint8_t(wav[45 + 2 * i]) << 8));
+        double squares = 0;
+        for (size_t i = 1; i < samples.size(); ++i) squares += (samples[i] - samples[i - 1]) * (samples[i] - samples[i - 1]);
+        const double typicalStep = std::sqrt(squares / double(samples.size() - 1));
+        EXPECT_LE(std::abs(samples.front() - samples.back()), 4 * typicalStep) << loop;
+    }
 }
 
 TEST_F(DemoData, FontconfigSeesTheNewFamiliesOnly) {
