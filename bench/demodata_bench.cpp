@@ -30,6 +30,8 @@ namespace {
 
 const fs::path kDemoRoot = CORVUS_DEMO_DIR;
 
+// Runs the program once an iteration; "@WORK" at the start of an argument
+// stands for a fresh temporary folder.
 void RunProgram(benchmark::State& state, const std::string& program, const std::vector<std::string>& arguments) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -39,7 +41,7 @@ void RunProgram(benchmark::State& state, const std::string& program, const std::
         run.program = program;
         run.arguments = arguments;
         for (std::string& argument : run.arguments)
-            if (argument == "@WORK") argument = work.str();
+            if (argument.rfind("@WORK", 0) == 0) argument = work.str() + argument.substr(5);
         if (fixtures::RunChild(run).exitCode != 0) state.SkipWithError((program + " failed").c_str());
     }
 }

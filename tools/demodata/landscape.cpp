@@ -70,11 +70,7 @@ fixtures::RwSector MakeSector(int sx, int sz) {
             sector.polygons.push_back({material, {a, b, c}});
             sector.polygons.push_back({material, {c, b, d}});
         }
-    sector.inf = sector.sup = sector.positions[0];
-    for (const gfx::V3d& p : sector.positions) {
-        sector.inf = {std::min(sector.inf.x, p.x), std::min(sector.inf.y, p.y), std::min(sector.inf.z, p.z)};
-        sector.sup = {std::max(sector.sup.x, p.x), std::max(sector.sup.y, p.y), std::max(sector.sup.z, p.z)};
-    }
+    fixtures::FitSectorBox(sector);
     return sector;
 }
 
