@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -117,6 +118,30 @@ TEST(DemoWorld, SectorsAreSmallPrelitAndFaceUpWithinTheHeightRange) {
     const float centre = demodata::kValeSize / 2;
     for (float dz : {-300.0f, 0.0f, 300.0f})
         EXPECT_FLOAT_EQ(demodata::ValeHeight(centre, centre + dz), demodata::kAirfieldHeight);
+}
+
+uint32_t U32At(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// The split of the world's root plane sector: the axis (0 x, 8 z) and where.
+std::pair<int32_t, float> RootSplit(const std::string& world) {
+    for (size_t at = 12; at + 12 <= world.size(); at += 12 + U32At(world, at + 4))
+        if (U32At(world, at) == 0x0A) {  // plane sector; its struct follows its header
+            float value = 0;
+            std::memcpy(&value, world.data() + at + 24 + 4, 4);
+            return {int32_t(U32At(world, at + 24)), value};
+        }
+    return {-1, 0};
+}
+
+TEST(DemoWorld, TheTreeSplitsRowsAlongZFirst) {
+    // Eight rows of sectors: the root plane lies between rows 4 and 5.
+    const auto [axis, value] = RootSplit(fixtures::WriteWorld(demodata::ValeWorld()));
+    EXPECT_EQ(axis, 8);
+    EXPECT_FLOAT_EQ(value, demodata::kValeSize / 2);
 }
 
 const demodata::NamedClump& ClumpNamed(const std::vector<demodata::NamedClump>& clumps, const std::string& path) {
