@@ -8,7 +8,8 @@
 // tests run it; it is not shipped.
 //
 // Picture paths of the page are relative to --folder (default: the page's
-// folder), which becomes the working folder. The layout uses the spacing
+// folder), which becomes the working folder. --fonts names a game folder
+// whose own TrueType fonts are registered first, as the game does at start. The layout uses the spacing
 // the game sets unless --browser-settings keeps the browser's own.
 //
 // Exit codes: 0 drawn, 1 the page, the picture or a component failed, 2 a
@@ -27,6 +28,7 @@
 #include "framework/ive_stream.h"
 #include "game/registration/class_registration.h"
 #include "platform/images/side_tables.h"
+#include "startup/fonts.h"
 #include "ui/html/interfaces.h"
 #include "ui/html/model.h"
 #include "ui/html/page.h"
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path picture = std::filesystem::absolute(options.picture);
     const std::filesystem::path dump = options.dump.empty() || options.dump == "-" ? "" : std::filesystem::absolute(options.dump);
 
+    if (!options.fonts.empty() && RegisterFolderFonts(options.fonts) == 0)
+        std::fprintf(stderr, "corvus_page: no .ttf fonts in %s\n", options.fonts.c_str());
     RegisterGameClasses(nullptr);
     Ref<IVeHtmlBlitBrowser> browser = Make<IVeHtmlBlitBrowser>(kClassHtmlBlitBrowser, kIidHtmlBlitBrowser);
     Ref<IVeStorage> storage = Make<IVeStorage>(kClassStorage, kIidStorage);

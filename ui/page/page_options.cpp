@@ -42,6 +42,8 @@ bool ReadPageOptions(int argc, char** argv, PageOptions& options, std::string& e
         std::string text;
         if (argument == "--folder") {
             if (!value(options.folder)) return false;
+        } else if (argument == "--fonts") {
+            if (!value(options.fonts)) return false;
         } else if (argument == "--scale") {
             if (!value(text)) return false;
             options.scale = std::strtof(text.c_str(), nullptr);

@@ -10,6 +10,7 @@ struct PageOptions {
     std::string page;     // the page file
     std::string picture;  // the PNG to write
     std::string folder;   // picture paths are relative to it; empty: the page's folder
+    std::string fonts;    // a game folder whose own .ttf fonts the page may name
     float scale = 1;
     std::optional<std::pair<int, int>> point;   // its link is shown highlighted
     std::optional<std::pair<int, int>> linkState;  // link index, state
@@ -18,7 +19,7 @@ struct PageOptions {
 };
 
 inline constexpr char kUsage[] =
-    "Usage: corvus_page <page file> <picture.png> [--folder DIR] [--scale F] [--point X,Y] "
+    "Usage: corvus_page <page file> <picture.png> [--folder DIR] [--fonts DIR] [--scale F] [--point X,Y] "
     "[--link N --state S] [--dump FILE|-] [--browser-settings]";
 
 // False, with the reason, for a wrong command line.
