@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/fonts/font_match_linux.h"
@@ -170,6 +172,14 @@ private:
     Band strikeOut_;
 };
 
+// Pages open a face for every run of text: a file that fails is logged once.
+bool FirstFailureOf(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    std::lock_guard lock(mutex);
+    return logged.insert(path).second;
+}
+
 }  // namespace
 
 std::unique_ptr<GlyphRasteriser> GlyphRasteriser::Open(const GlyphFace& face) {
@@ -179,7 +189,7 @@ std::unique_ptr<GlyphRasteriser> GlyphRasteriser::Open(const GlyphFace& face) {
     if (!file) return nullptr;
     FacePtr opened = OpenFace(*file, face);
     if (!opened || !FT_IS_SCALABLE(opened.get())) {
-        PortLog("Fonts: %s could not be opened as a scalable font", file->path.c_str());
+        if (FirstFailureOf(file->path)) PortLog("Fonts: %s could not be opened as a scalable font", file->path.c_str());
         return nullptr;
     }
     return std::make_unique<FreeTypeRasteriser>(std::move(opened), face);

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,8 +41,12 @@ bool AddPrivateFont(const std::string& path) {
         Face face(rawFace, FT_Done_Face);
         faceCount = face->num_faces;
         if (!FT_IS_SCALABLE(face.get()) || !face->family_name) continue;
+        // Kept absolute: the game changes its working folder later (the
+        // menus work in the language folder), and the face is opened then.
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
         std::lock_guard lock(g_registryMutex);
-        Registry()[face->family_name] = path;
+        Registry()[face->family_name] = error ? path : absolute.lexically_normal().string();
         added = true;
     }
     return added;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,25 @@ TEST(Fonts, TrueTypeFilesOfTheFolderBecomeFacesAndBrokenOnesAreSkipped) {
     EXPECT_EQ(port::PrivateFontFile("No Such Face"), "");
 #endif
 }
+
+#ifndef _WIN32
+// The game registers its data folder's fonts and then works in other
+// folders (the menus in the language folder): a face registered through a
+// relative path must still open from there.
+TEST(Fonts, AFaceRegisteredThroughARelativePathIsKeptAbsolute) {
+    std::string font = fixtures::ReadFile(kSystemFont);
+    if (font.empty()) GTEST_SKIP() << kSystemFont << " is not installed (fonts-dejavu-core)";
+    fixtures::TempFolder folder;
+    folder.Write("morpheus.ttf", font);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    EXPECT_EQ(RegisterFolderFonts("."), 1);
+    std::filesystem::current_path(before);
+
+    const std::string file = port::PrivateFontFile("DejaVu Sans");
+    EXPECT_TRUE(std::filesystem::path(file).is_absolute()) << file;
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+#endif
 
 }  // namespace
