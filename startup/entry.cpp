@@ -31,7 +31,7 @@ unsigned HangDumpSeconds(const char* text) {
 
 }  // namespace
 
-int PortEntry(void* instance, void* previousInstance, const char* commandLine, int showFlag, GameMain gameMain) {
+int PortEntry(void* instance, void* previousInstance, const char* commandLine, int showFlag, GameMainRoutine gameMain) {
     InstallCrashReport();
     if (!CheckDataFolder()) return 1;
     if (SwitchOn("CORVUS_FIRST_CHANCE")) InstallFirstChanceReport();

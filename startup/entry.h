@@ -3,8 +3,8 @@
 
 // The game's start-up and main loop: takes the four entry arguments and
 // returns the exit code (0 after a normal quit, -1 after a failed start).
-using GameMain = int (*)(void* instance, void* previousInstance, const char* commandLine, int showFlag);
+using GameMainRoutine = int (*)(void* instance, void* previousInstance, const char* commandLine, int showFlag);
 
 // Runs the start-up spine and then `gameMain` (when given); returns the exit
 // code of the process: 1 when the data folder is incomplete.
-int PortEntry(void* instance, void* previousInstance, const char* commandLine, int showFlag, GameMain gameMain);
+int PortEntry(void* instance, void* previousInstance, const char* commandLine, int showFlag, GameMainRoutine gameMain);

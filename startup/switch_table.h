@@ -74,6 +74,7 @@ inline constexpr SwitchRow kSwitchTable[] = {
     {SwitchKind::Variable, "", "CORVUS_NOINTERP", SwitchType::Flag, "off", kReadmeVariables},
     // The game.
     {SwitchKind::Variable, "", "CORVUS_VIEWS", SwitchType::Number, "1", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_MENU_PAGE", SwitchType::File, "none (the title, then main)", kReadmeVariables},
 };
 
 // The row of a variable (section empty) or of a key, or null.

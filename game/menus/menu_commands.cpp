@@ -267,7 +267,7 @@ MenuStep CreatePilot(const CommandCall& call, int slot) {
     pilot.campaign = 1;
     pilot.mission = 1;
     call.target.flow.nameEntry = true;
-    const std::optional<std::string> name = call.target.actions.EnterName();
+    const std::optional<std::string> name = call.target.actions.EnterName(slot);
     call.target.flow.nameEntry = false;
     if (!name || name->empty()) {
         pilot = Pilot{};

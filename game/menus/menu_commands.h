@@ -34,7 +34,7 @@ public:
     virtual bool ConfirmDelete() = 0;
     // Runs the name entry on the roster page; the name, or none when a link
     // cancelled it.
-    virtual std::optional<std::string> EnterName() = 0;
+    virtual std::optional<std::string> EnterName(int slot) = 0;
     virtual void SaveRoster() = 0;
     virtual void SaveSettings() = 0;
     virtual std::string DataFolder() = 0;

@@ -1,5 +1,6 @@
 // corvus_port: the program. Everything happens in PortEntry.
 
+#include "game/startup/game_main.h"
 #include "startup/entry.h"
 
 #include <string>
@@ -18,8 +19,8 @@ CORVUS_EXPORT int AmdPowerXpressRequestHighPerformance = 1;
 
 namespace {
 
-// Where the game's own start-up will be handed over; none until it exists.
-constexpr GameMain kGameMain = nullptr;
+// The game's own start-up.
+constexpr GameMainRoutine kGameMain = GameMain;
 
 }  // namespace
 

@@ -33,7 +33,7 @@ public:
     void OpenWeb(const std::string& address) override { opened.push_back(address); }
     void CaptureControl(const std::string& link) override { captured = link; }
     bool ConfirmDelete() override { return confirm; }
-    std::optional<std::string> EnterName() override { return name; }
+    std::optional<std::string> EnterName(int) override { return name; }
     void SaveRoster() override { ++rosterSaves; }
     void SaveSettings() override { ++settingsSaves; }
     std::string DataFolder() override { return "/data/corvus"; }

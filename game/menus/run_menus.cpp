@@ -1,0 +1,215 @@
+// The menu loop (module twmenu): builds the menu screen for the running
+// video mode, shows the title and then the page the player is on, and acts
+// on every chosen link through the command table (menu_commands.cpp). The
+// actions that need the screen, the sound or the game object are
+// implemented here for the table. GameMain (game/startup) calls RunMenus
+// once the menu services run; it returns when the player quits or the
+// window is closed.
+//
+// Its own object file (not in a unity batch): programs that bring their
+// own RunMenus (tests of GameMain) link the library without it.
+
+#include <cctype>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "framework/atomic_save.h"
+#include "game/effects/effect_sounds.h"
+#include "game/menus/menu_commands.h"
+#include "game/menus/menu_flow.h"
+#include "game/menus/menu_screen.h"
+#include "game/menus/run_page.h"
+#include "game/roster/roster.h"
+#include "game/settings/menu_services.h"
+#include "game/startup/menu_loop.h"
+#include "game/startup/window_messages.h"
+#include "game/controls/capture.h"
+#include "game/video/video.h"
+#include "game/web_links/file_links.h"
+#include "gfx/display/display.h"
+#include "platform/input/input_event.h"
+#include "platform/input/key_codes.h"
+#include "startup/log.h"
+#include "startup/switches.h"
+
+namespace game {
+namespace {
+
+constexpr std::uint32_t kPageTimeoutMs = 180000;
+constexpr std::uint32_t kDeleteTimeoutMs = 180000000;
+constexpr std::uint32_t kTitleMs = 5000;
+constexpr std::uint32_t kCreditsPageMs = 5000;
+constexpr int kCreditsPages = 7;
+constexpr std::size_t kNameLimit = 21;
+constexpr float kClickShare = 0.35f;
+
+void PlayMenuClick(float volume) {
+    const MenuServices& services = Services();
+    if (services.clickSound >= 0) PlayEffect(services.clickSound, nullptr, volume);
+}
+
+// Any key press ends the title pages.
+bool AnyKeyPressed(std::uint32_t, bool pressed) { return pressed; }
+
+void TitleSequence() {
+    MenuServices& services = Services();
+    if (services.music) {
+        services.music->SetVolume(services.menu.channelVolume[0]);
+        services.music->SelectTrack(1);
+        services.music->Play(1);
+    }
+    if (VeFailed(ShowPage("Menus\\titlescreen.html"))) return;
+    std::string text;
+    RunPage(text, kTitleMs, AnyKeyPressed);
+}
+
+bool IsLetter(std::uint32_t key) { return key >= 'a' && key <= 'z'; }
+
+class LiveMenuActions : public MenuActions {
+public:
+    std::string PlayMission(int mission) override {
+        PortLog("Menus: mission %d asked for; missions are not ported yet", mission);
+        return Flow().page;
+    }
+    int LastMissionScore() override { return 0; }
+    void Credits() override {
+        for (int number = 1; number <= kCreditsPages && !QuitRequested(); ++number) {
+            char page[32];
+            std::snprintf(page, sizeof(page), "Menus\\credits%d.html", number);
+            if (VeFailed(ShowPage(page))) continue;
+            bool escaped = false;
+            std::string text;
+            RunPage(text, kCreditsPageMs, [&escaped](std::uint32_t key, bool pressed) {
+                if (!pressed) return false;
+                if (key == port::input::kKeyEscape) escaped = true;
+                return key == ' ' || key == port::input::kKeyEscape;
+            });
+            if (escaped) break;
+        }
+    }
+    void ChangeVideoMode(int mode) override { PortLog("Menus: video mode %d asked for; mode changes are not ported yet", mode); }
+    void ChangeRenderer(int renderer) override { PortLog("Menus: renderer %d asked for; there is one renderer", renderer); }
+    void ApplyDisplayMode(int mode) override { gfx::SetDisplayMode(mode); }
+    void SetMusicVolume(float volume) override {
+        if (Services().music) Services().music->SetVolume(volume);
+    }
+    void SetChannelVolume(int channel, float volume) override {
+        if (Services().soundControl) Services().soundControl->SetGroupVolume(std::uint32_t(channel), volume);
+    }
+    void PlayClick(float volume) override { PlayMenuClick(volume); }
+    void OpenWeb(const std::string& address) override { OpenWebLink(address); }
+    void CaptureControl(const std::string& link) override {
+        MenuServices& services = Services();
+        const std::optional<controls::CaptureRequest> request =
+            controls::ParseCaptureRequest(std::string_view(link).substr(std::strlen("control:")));
+        if (!request || !services.input || !services.settings) return;
+        controls::BindingCapture capture(*services.settings, *request);
+        IVeMousePointer* pointer = Screen().pointer;
+        Screen().pointer = nullptr;  // hidden while the binding is captured
+        services.input->Flush();
+        controls::RunCapture(*services.input, capture, [&services] {
+            if (services.os) services.os->PumpMessages(0, 0);
+            DrawMenuFrame();
+            return !QuitRequested();
+        });
+        Screen().pointer = pointer;
+    }
+    bool ConfirmDelete() override {
+        if (VeFailed(ShowPage("Menus\\deleteconfirm.html"))) return false;
+        std::string text;
+        return RunPage(text, kDeleteTimeoutMs) == PageEnd::kLink && text == "command:ok";
+    }
+    std::optional<std::string> EnterName(int slot) override {
+        Pilot& pilot = GameRoster().slots[std::size_t(slot)];
+        std::string name;
+        bool shift = false, done = false;
+        for (;;) {
+            std::snprintf(pilot.surname, sizeof(pilot.surname), "%s_", name.c_str());
+            ShowPage("Menus\\Roster.html");
+            bool changed = false;
+            std::string text;
+            const PageEnd end = RunPage(text, 0, [&](std::uint32_t key, bool pressed) {
+                if (key == port::input::kKeyLeftShift || key == port::input::kKeyRightShift) shift = pressed;
+                if (!pressed) return false;
+                if ((IsLetter(key) || key == ' ') && name.size() < kNameLimit) {
+                    name += shift ? char(std::toupper(int(key))) : char(key);
+                    changed = true;
+                } else if (key == port::input::kKeyBackspace && !name.empty()) {
+                    name.pop_back();
+                    changed = true;
+                } else if (key == port::input::kKeyReturn && !name.empty()) {
+                    done = true;
+                }
+                return changed || done;
+            });
+            if (end == PageEnd::kLink || end == PageEnd::kQuit) return std::nullopt;
+            if (done) return name;
+        }
+    }
+    void SaveRoster() override { WriteRoster(GameRoster()); }
+    void SaveSettings() override {
+        IVeProperty* settings = Services().settings;
+        if (!settings) return;
+        if (VeFailed(SaveFileAtomically("corvus.ini", [settings](IVeStream* stream) { return settings->Save(stream); })))
+            PortLog("Menus: corvus.ini could not be saved");
+    }
+    std::string DataFolder() override {
+        std::error_code error;
+        return std::filesystem::current_path(error).string();
+    }
+};
+
+// The size and depth of the running video mode (640 x 480 x 16 when none).
+void RunningMode(int* width, int* height, int* depth) {
+    const VideoState& video = Video();
+    *width = 640, *height = 480, *depth = 16;
+    if (video.runningMode < 0 || video.runningMode >= int(video.modes.size())) return;
+    const ModeEntry& mode = video.modes[std::size_t(video.runningMode)];
+    *width = mode.width, *height = mode.height, *depth = mode.depth;
+}
+
+}  // namespace
+}  // namespace game
+
+VeResult RunMenus() {
+    using namespace game;
+    int width = 0, height = 0, depth = 0;
+    RunningMode(&width, &height, &depth);
+    const VeResult made = MakeMenuCamera(width, height, depth);
+    if (VeFailed(made)) {
+        PortLog("Menus: the menu screen could not be made");
+        return made;
+    }
+    TwMenu_OpenBrowser();
+
+    MenuFlow& flow = Flow();
+    MenuServices& services = Services();
+    if (const char* start = SwitchText("CORVUS_MENU_PAGE"); start && *start) {
+        PortLog("Menus: start page %s", start);
+        flow.page = start;
+    } else {
+        TitleSequence();
+        flow.page = "Menus\\main.html";
+    }
+    ShowPage(flow.page);
+
+    LiveMenuActions actions;
+    MenuCommandTarget target{services.settings, services, GameRoster(), flow, actions};
+    while (!QuitRequested()) {
+        const std::string remembered = flow.page;
+        std::string text = flow.page;
+        if (RunPage(text, kPageTimeoutMs) == PageEnd::kQuit) break;
+        PlayMenuClick(kClickShare * services.menu.channelVolume[1]);
+        const MenuStep step = HandleMenuLink(text, remembered, target);
+        if (step.quit) break;
+        flow.page = step.page;
+        // A page that cannot be opened leaves the one on screen.
+        if (VeFailed(ShowPage(flow.page))) flow.page = remembered;
+    }
+    CloseMenuScreen();
+    return kVeOk;
+}

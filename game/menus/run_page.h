@@ -1,0 +1,29 @@
+#pragma once
+// Running a page on screen until a link is chosen. See run_page.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace game {
+
+// How a page run ended.
+enum class PageEnd {
+    kLink,     // a link was clicked: its href is the text
+    kTimeout,  // the text is "command:timeout"
+    kKey,      // the key hook ended it; the text is unchanged
+    kQuit,     // the window was closed
+};
+
+// Sees every key press (key code) and release; true ends the run.
+using PageKeyHook = std::function<bool(std::uint32_t key, bool pressed)>;
+
+// Lays the page out, then draws frames and follows the pointer until a
+// link is clicked, the timeout (ms, 0: none) passes, F5 or the key hook
+// ends it, or the window is closed.
+PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& keys = {});
+
+// Draws the page on screen and the pointer over it, and presents the frame.
+void DrawMenuFrame();
+
+}  // namespace game
