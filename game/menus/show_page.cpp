@@ -2,6 +2,7 @@
 // from the language folder, which is the working folder while the browser
 // opens the page so its pictures load from there too.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -36,8 +37,10 @@ bool ReadPageFile(const std::string& name, std::string& text) {
     char buffer[4096];
     for (;;) {
         std::uint32_t read = 0;
-        if (VeFailed(stream->Read(buffer, sizeof(buffer), &read)) || read == 0) break;
-        text.append(buffer, read);
+        // The last piece comes with "end of data".
+        const VeResult result = stream->Read(buffer, sizeof(buffer), &read);
+        text.append(buffer, std::min<std::uint32_t>(read, sizeof(buffer)));
+        if (VeFailed(result) || read == 0) break;
     }
     stream->Release();
     return true;
@@ -96,7 +99,11 @@ VeResult ShowPage(const std::string& name) {
     stream->Seek(0, kSeekFromStart, nullptr);
     const VeResult result = screen.browser->OpenPageFromStream(stream, &screen.page);
     stream->Release();
-    if (VeFailed(result)) screen.page = nullptr;
+    if (VeFailed(result)) {
+        PortLog("Menus: the page %s could not be opened (0x%08lX)", name.c_str(),
+                static_cast<unsigned long>(std::uint32_t(result)));
+        screen.page = nullptr;
+    }
     return result;
 }
 

@@ -26,6 +26,7 @@
 #include "framework/ive_storage.h"
 #include "framework/ive_stream.h"
 #include "framework/ive_values.h"
+#include "game/game_object/tw_game.h"
 #include "platform/images/classes.h"
 #include "platform/input/interfaces.h"
 #include "platform/music/classes.h"
@@ -56,7 +57,7 @@ constexpr ClassRecord kTwObject[] = {
 constexpr ClassRecord kTwCamera[] = {
     {kClassTwCamera, "Tarnwing - Camera", "Tarnwing.Camera.1.0", "Tarnwing.Camera", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwGame[] = {
-    {kClassTwGame, "Tarnwing - Game", "Tarnwing.Game.1.0", "Tarnwing.Game", nullptr, nullptr, kCategoryNone}};
+    {kClassTwGame, "Tarnwing - Game", "Tarnwing.Game.1.0", "Tarnwing.Game", CreateTwGame, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwPlane[] = {
     {kClassTwPlane, "Tarnwing - Plane", "Tarnwing.Plane.1.0", "Tarnwing.Plane", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwAiPlane[] = {

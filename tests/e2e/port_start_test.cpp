@@ -1,5 +1,6 @@
 // corvus_port's start: the data check, its exit code and message, the first
-// log line, and the symbols the program exports.
+// log line, the game's own start and shutdown, and the symbols the program
+// exports.
 
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/data_folder.h"
@@ -22,12 +23,17 @@ std::string ReadLog(const std::filesystem::path& path) {
     return text;
 }
 
+// The game runs its menus until the input script closes the window.
 fixtures::ChildResult StartPort(const TempFolder& startFolder, const std::string& dataVariable) {
+    const std::filesystem::path script = startFolder.Write("quit.txt", "500 quit\n");
     fixtures::ChildRun run;
     run.program = CORVUS_PORT_PROGRAM;
     run.workingFolder = startFolder.str();
     run.environment["CORVUS_DATA"] = dataVariable;
     run.environment["CORVUS_HANG_DUMP"] = std::nullopt;
+    run.environment["CORVUS_INPUT_SCRIPT"] = script.string();
+    run.environment["SDL_VIDEODRIVER"] = "offscreen";
+    run.environment["SDL_AUDIODRIVER"] = "dummy";
     return fixtures::RunChild(run);
 }
 
@@ -60,6 +66,8 @@ TEST(PortStart, CompleteDataFolderBecomesTheWorkingFolderAndHoldsTheLog) {
     EXPECT_EQ(result.exitCode, 0);
     std::string log = ReadLog(data.path() / "corvus_port.log");
     EXPECT_EQ(log.rfind("corvus port 0.0.2\n", 0), 0u) << log;
+    // The game itself started and was closed by the script.
+    EXPECT_NE(log.find("window closed: shutting down"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(start.path() / "corvus_port.log"));
 }
 
