@@ -87,12 +87,16 @@ TEST(DemoPort, StartsOnACopyOfTheDemoFolderWithItsFonts) {
     fixtures::TempFolder work;
     const fs::path data = work.path() / "data";
     fs::copy(kDemoFolder, data, fs::copy_options::recursive);
+    // The game runs its menus until the input script closes the window.
+    const fs::path script = work.Write("quit.txt", "500 quit\n");
     fixtures::ChildRun run;
     run.program = CORVUS_PORT_PROGRAM;
     run.environment["CORVUS_DATA"] = data.string();
+    run.environment["CORVUS_INPUT_SCRIPT"] = script.string();
+    run.environment["SDL_VIDEODRIVER"] = "offscreen";
+    run.environment["SDL_AUDIODRIVER"] = "dummy";
     const fixtures::ChildResult result = fixtures::RunChild(run);
-    // Exit code 1 is the data check's refusal.
-    EXPECT_NE(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, 0);
     const std::string log = fixtures::ReadFile(data / "corvus_port.log");
     EXPECT_TRUE(log.starts_with("corvus port 0.0.2\n")) << log;
     for (const char* font : {"Fonts: annifont.ttf\n", "Fonts: morpheus.ttf\n"})

@@ -1,0 +1,103 @@
+// corvus_port's menus on a fresh copy of the demo folder, driven by an input
+// script: a volume slider on the options page, back to main (which saves
+// corvus.ini), and the window closed; the last screenshot shows main with
+// the pointer.
+
+#include "tests/fixtures/child_process.h"
+#include "tests/fixtures/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A pixel of an uncompressed 24- or 32-bit BMP; (-1, -1, -1) outside it.
+Rgb BmpPixel(const std::string& bmp, int x, int y) {
+    if (bmp.size() < 54) return {-1, -1, -1};
+    auto word = [&bmp](std::size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bmp.data() + at, 4);
+        return value;
+    };
+    const std::uint32_t offset = word(10);
+    const std::int32_t width = std::int32_t(word(18)), height = std::int32_t(word(22));
+    const int bytes = (bmp[28] & 0xFF) / 8;
+    if (x < 0 || y < 0 || x >= width || y >= (height < 0 ? -height : height) || (bytes != 3 && bytes != 4))
+        return {-1, -1, -1};
+    const std::size_t stride = (std::size_t(width) * std::size_t(bytes) + 3) / 4 * 4;
+    const std::size_t row = height > 0 ? std::size_t(height - 1 - y) : std::size_t(y);
+    const std::size_t at = offset + row * stride + std::size_t(x) * std::size_t(bytes);
+    if (at + 3 > bmp.size()) return {-1, -1, -1};
+    return {bmp[at + 2] & 0xFF, bmp[at + 1] & 0xFF, bmp[at] & 0xFF};
+}
+
+// The pointer's arrow colour somewhere in the box.
+bool PointerIn(const std::string& bmp, int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const Rgb pixel = BmpPixel(bmp, x, y);
+            if (pixel.r > 200 && pixel.g > 150 && pixel.g < 200 && pixel.b < 110) return true;
+        }
+    return false;
+}
+
+TEST(MenuFlow, VolumeSliderIsSavedOnTheWayBackToMain) {
+    fixtures::TempFolder work;
+    const fs::path data = work.path() / "data";
+    fs::copy(fs::path(CORVUS_DEMO_DIR) / "game", data, fs::copy_options::recursive);
+    // The 640 x 480 mode: page space is screen space.
+    std::string settings = fixtures::ReadFile(data / "corvus.ini");
+    const std::size_t mode = settings.find("mode=-1");
+    ASSERT_NE(mode, std::string::npos);
+    settings.replace(mode, 7, "mode=0");
+    work.Write("data/corvus.ini", settings);
+
+    // The first move pins the pointer at (10, 2); the second puts it on the
+    // effects slider's eighth position (value 7), the third on "Back".
+    const fs::path script = work.Write("script.txt",
+                                       "500 move -1000 -1000\n"
+                                       "600 move 370 225\n"
+                                       "1500 down 1\n1550 up 1\n"
+                                       "2500 move -63 74\n"
+                                       "3500 down 1\n3550 up 1\n"
+                                       "7000 quit\n");
+    fixtures::ChildRun run;
+    run.program = CORVUS_PORT_PROGRAM;
+    run.environment["CORVUS_DATA"] = data.string();
+    run.environment["CORVUS_MENU_PAGE"] = "Menus\\options.html";
+    run.environment["CORVUS_INPUT_SCRIPT"] = script.string();
+    run.environment["CORVUS_SCREENSHOT"] = "30";
+    run.environment["SDL_VIDEODRIVER"] = "offscreen";
+    run.environment["SDL_AUDIODRIVER"] = "dummy";
+    const fixtures::ChildResult result = fixtures::RunChild(run);
+    EXPECT_EQ(result.exitCode, 0);
+
+    const std::string log = fixtures::ReadFile(data / "corvus_port.log");
+    EXPECT_NE(log.find("Menus: start page Menus\\options.html\n"), std::string::npos) << log;
+    const std::string saved = fixtures::ReadFile(data / "corvus.ini");
+    EXPECT_NE(saved.find("channel1vol = 0.700000"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("channel0vol = 0.700000"), std::string::npos) << saved;  // untouched
+
+    // Main: the sky at the top, the white title, dark ground, the pointer on
+    // the spot the script left it.
+    const std::string shot = fixtures::ReadFile(data / "screenshot.bmp");
+    const Rgb sky = BmpPixel(shot, 20, 20), title = BmpPixel(shot, 320, 175), ground = BmpPixel(shot, 320, 470);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 60);
+    EXPECT_EQ(title.r + title.g + title.b, 3 * 255);
+    EXPECT_LT(ground.r + ground.g + ground.b, 120);
+    EXPECT_GE(ground.r + ground.g + ground.b, 0);
+    EXPECT_TRUE(PointerIn(shot, 310, 295, 345, 335));
+}
+
+}  // namespace
