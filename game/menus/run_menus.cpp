@@ -126,7 +126,7 @@ public:
     std::optional<std::string> EnterName(int slot) override {
         Pilot& pilot = GameRoster().slots[std::size_t(slot)];
         std::string name;
-        bool shift = false, done = false;
+        bool shift = false, done = false, first = true;
         for (;;) {
             std::snprintf(pilot.surname, sizeof(pilot.surname), "%s_", name.c_str());
             ShowPage("Menus\\Roster.html");
@@ -145,7 +145,8 @@ public:
                     done = true;
                 }
                 return changed || done;
-            });
+            }, !first);  // keys typed while the page is refreshed still count
+            first = false;
             if (end == PageEnd::kLink || end == PageEnd::kQuit) return std::nullopt;
             if (done) return name;
         }

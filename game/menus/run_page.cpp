@@ -55,12 +55,12 @@ void DrawMenuFrame() {
     gfx::ShowMenuRaster(screen.raster, Services().start.vsync != 0);
 }
 
-PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& keys) {
+PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& keys, bool keepQueue) {
     MenuScreen& screen = Screen();
     MenuServices& services = Services();
     MenuFlow& flow = Flow();
     if (screen.page) screen.page->Layout(640, 480);
-    if (services.input) services.input->Flush();
+    if (services.input && !keepQueue) services.input->Flush();
     std::uint64_t elapsed = 0;
     while (!QuitRequested()) {
         if (services.os) services.os->PumpMessages(0, 0);

@@ -1,7 +1,7 @@
-// corvus_port's menus on a fresh copy of the demo folder, driven by an input
-// script: a volume slider on the options page, back to main (which saves
-// corvus.ini), and the window closed; the last screenshot shows main with
-// the pointer.
+// corvus_port's menus on fresh copies of the demo folder, driven by input
+// scripts: a volume slider on the options page, back to main (which saves
+// corvus.ini), the last screenshot showing main with the pointer; and a
+// pilot made by typing a name on the roster page.
 
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/temp_folder.h"
@@ -51,36 +51,41 @@ bool PointerIn(const std::string& bmp, int left, int top, int right, int bottom)
     return false;
 }
 
-TEST(MenuFlow, VolumeSliderIsSavedOnTheWayBackToMain) {
-    fixtures::TempFolder work;
+// A fresh copy of the demo folder in the 640 x 480 mode, where page space
+// is screen space, run on `startPage` with the script; the data folder.
+fs::path RunMenus(const fixtures::TempFolder& work, const char* startPage, const std::string& script) {
     const fs::path data = work.path() / "data";
     fs::copy(fs::path(CORVUS_DEMO_DIR) / "game", data, fs::copy_options::recursive);
-    // The 640 x 480 mode: page space is screen space.
     std::string settings = fixtures::ReadFile(data / "corvus.ini");
     const std::size_t mode = settings.find("mode=-1");
-    ASSERT_NE(mode, std::string::npos);
-    settings.replace(mode, 7, "mode=0");
+    EXPECT_NE(mode, std::string::npos);
+    if (mode != std::string::npos) settings.replace(mode, 7, "mode=0");
     work.Write("data/corvus.ini", settings);
 
-    // The first move pins the pointer at (10, 2); the second puts it on the
-    // effects slider's eighth position (value 7), the third on "Back".
-    const fs::path script = work.Write("script.txt",
-                                       "500 move -1000 -1000\n"
-                                       "600 move 370 225\n"
-                                       "1500 down 1\n1550 up 1\n"
-                                       "2500 move -63 74\n"
-                                       "3500 down 1\n3550 up 1\n"
-                                       "7000 quit\n");
     fixtures::ChildRun run;
     run.program = CORVUS_PORT_PROGRAM;
     run.environment["CORVUS_DATA"] = data.string();
-    run.environment["CORVUS_MENU_PAGE"] = "Menus\\options.html";
-    run.environment["CORVUS_INPUT_SCRIPT"] = script.string();
-    run.environment["CORVUS_SCREENSHOT"] = "30";
+    run.environment["CORVUS_MENU_PAGE"] = startPage;
+    run.environment["CORVUS_INPUT_SCRIPT"] = work.Write("script.txt", script).string();
+    run.environment["CORVUS_SCREENSHOT"] = "10";
     run.environment["SDL_VIDEODRIVER"] = "offscreen";
     run.environment["SDL_AUDIODRIVER"] = "dummy";
     const fixtures::ChildResult result = fixtures::RunChild(run);
     EXPECT_EQ(result.exitCode, 0);
+    return data;
+}
+
+TEST(MenuFlow, VolumeSliderIsSavedOnTheWayBackToMain) {
+    fixtures::TempFolder work;
+    // The first move pins the pointer at (10, 2); the second puts it on the
+    // effects slider's eighth position (value 7), the third on "Back".
+    const fs::path data = RunMenus(work, "Menus\\options.html",
+                                   "500 move -1000 -1000\n"
+                                   "600 move 370 225\n"
+                                   "1500 down 1\n1550 up 1\n"
+                                   "2500 move -63 74\n"
+                                   "3500 down 1\n3550 up 1\n"
+                                   "7000 quit\n");
 
     const std::string log = fixtures::ReadFile(data / "corvus_port.log");
     EXPECT_NE(log.find("Menus: start page Menus\\options.html\n"), std::string::npos) << log;
@@ -98,6 +103,33 @@ TEST(MenuFlow, VolumeSliderIsSavedOnTheWayBackToMain) {
     EXPECT_LT(ground.r + ground.g + ground.b, 120);
     EXPECT_GE(ground.r + ground.g + ground.b, 0);
     EXPECT_TRUE(PointerIn(shot, 310, 295, 345, 335));
+}
+
+TEST(MenuFlow, TypedPilotNameIsWrittenOnceSplitAtItsLastSpace) {
+    fixtures::TempFolder work;
+    std::string script = "500 move -1000 -1000\n600 move 443 225\n1500 down 1\n1550 up 1\n";  // slot 2: new pilot
+    int at = 2500;
+    const auto key = [&script, &at](const char* name) {
+        script += std::to_string(at) + " key " + name + " down\n" + std::to_string(at + 50) + " key " + name + " up\n";
+        at += 150;
+    };
+    const auto capital = [&script, &at, &key](const char* name) {
+        script += std::to_string(at) + " key Left_Shift down\n";
+        at += 50;
+        key(name);
+        script += std::to_string(at) + " key Left_Shift up\n";
+        at += 50;
+    };
+    capital("B"), key("I"), key("L"), key("L"), key("Space"), capital("B"), key("O"), key("W"), key("Return");
+    script += std::to_string(at + 2500) + " quit\n";
+    const fs::path data = RunMenus(work, "Menus\\Roster.html", script);
+
+    const std::string roster = fixtures::ReadFile(data / "characters.ini");
+    const std::size_t pilot = roster.find("[Character2]");
+    ASSERT_NE(pilot, std::string::npos) << roster;
+    EXPECT_EQ(roster.find("forenames = Bill\nsirname = Bow\n", pilot), roster.find("forenames", pilot)) << roster;
+    EXPECT_NE(roster.find("[Character1]"), std::string::npos) << roster;  // the demo pilot stays
+    EXPECT_NE(roster.find("current = 2"), std::string::npos) << roster;
 }
 
 }  // namespace
