@@ -21,6 +21,7 @@
 #include "gfx/core/raster.h"
 #include "gfx/display/screen_scale.h"
 #include "startup/log.h"
+#include "ui/html/menu_settings.h"
 #include "ui/html/model.h"
 
 namespace game {
@@ -28,13 +29,6 @@ namespace {
 
 constexpr float kMenuFarClip = 2000.0f;
 constexpr float kMenuNearClip = 1.0f;
-
-struct BrowserSetting {
-    const char* key;
-    std::int32_t value;
-};
-constexpr BrowserSetting kMenuBrowserSettings[] = {
-    {"tablespacing", 0}, {"alignmentspacing", 2}, {"brspacing", 0}, {"wrapspacing", 0}, {"paragraphspacing", 3}};
 
 std::intptr_t SurfaceFormat(IPortImage* surface) {
     std::intptr_t format = 0;
@@ -163,7 +157,8 @@ VeResult TwMenu_OpenBrowser() {
     parameters->Release();
     if (VeFailed(result)) BrowserSetupFailed(result);
 
-    for (const BrowserSetting& setting : kMenuBrowserSettings) screen.browser->GetSettings()->SetInt(setting.key, setting.value);
+    for (const html::BrowserSetting& setting : html::kMenuBrowserSettings)
+        screen.browser->GetSettings()->SetInt(setting.key, setting.value);
     const VeRect clip{0, 0, 640, 480};
     screen.browser->SetClip(&clip);
 

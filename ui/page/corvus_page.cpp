@@ -30,6 +30,7 @@
 #include "platform/images/side_tables.h"
 #include "startup/fonts.h"
 #include "ui/html/interfaces.h"
+#include "ui/html/menu_settings.h"
 #include "ui/html/model.h"
 #include "ui/html/page.h"
 #include "ui/page/page_options.h"
@@ -41,14 +42,6 @@ using html::Ref;
 
 constexpr int kPageWidth = 640;
 constexpr int kPageHeight = 480;
-
-struct GameSetting {
-    const char* key;
-    std::int32_t value;
-};
-// The five the menus set.
-constexpr GameSetting kGameSettings[] = {
-    {"brspacing", 0}, {"paragraphspacing", 3}, {"alignmentspacing", 2}, {"tablespacing", 0}, {"wrapspacing", 0}};
 
 template <class T>
 Ref<T> Make(std::uint32_t classNumber, std::uint32_t id) {
@@ -124,7 +117,8 @@ int main(int argc, char** argv) {
     const VeRect clip{0, 0, kPageWidth, kPageHeight};
     browser->SetClip(&clip);
     if (!options.browserSettings)
-        for (const GameSetting& setting : kGameSettings) browser->GetSettings()->SetInt(setting.key, setting.value);
+        for (const html::BrowserSetting& setting : html::kMenuBrowserSettings)
+            browser->GetSettings()->SetInt(setting.key, setting.value);
 
     std::error_code moved;
     const std::filesystem::path folder =

@@ -168,6 +168,7 @@ TEST_F(SettingsTest, CheatsStayOffUntilAPilotIsPastMission25) {
 }
 
 TEST_F(SettingsTest, WithoutAGameObjectTheServicesFailWithTheirReportAfterTakingInput) {
+    RegisterModuleTable(kNoGame, 1);
     IVeProperty* sheet = SheetOf("");
     EXPECT_EQ(game::StartMenuServices(sheet), kVeFail);
     // Input comes before the game object: its devices were opened and

@@ -103,10 +103,10 @@ TEST_F(GameMainTest, WithoutGraphicsSettingsTheEngineRestartsInTheFirstListedMod
     EXPECT_GE(engine_.stops, 1);
     EXPECT_EQ(engine_.closes, 1);
     EXPECT_TRUE(gBoxes.empty());
-    // No game object yet: the menu services fail with their report, the
-    // menus are skipped and the shutdown saves the settings.
-    EXPECT_EQ(gMenuRuns, 0);
-    EXPECT_NE(ErrorLog().find("twmenu.cpp line 5083: Couldn't create a game component.\n"), std::string::npos);
+    // The menu services start, the menus run once and the shutdown saves
+    // the settings.
+    EXPECT_EQ(gMenuRuns, 1);
+    EXPECT_EQ(ErrorLog().find("Couldn't create a game component."), std::string::npos);
     const std::string saved = ReadFile(folder_.path() / "corvus.ini");
     EXPECT_NE(saved.find("channel1vol"), std::string::npos) << saved;
     EXPECT_EQ(log.Count("TwError_Close()"), 1);
