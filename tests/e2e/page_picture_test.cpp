@@ -134,7 +134,7 @@ TEST(PagePictureTest, DrawsPagesAsTheBrowserDoes) {
                 }
             EXPECT_EQ(found, probe.present) << std::hex << probe.colour << std::dec << " at " << probe.x << "," << probe.y;
         }
-        const std::string dump = ReadFile(folder.path() / "boxes.txt");
+        const std::string dump = fixtures::ReadTextFile(folder.path() / "boxes.txt");
         EXPECT_NE(dump.find(c.dumpHas), std::string::npos) << dump;
     }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using fixtures::ReadFile;
+using fixtures::ReadTextFile;
 
 TEST(ErrorLog, ReportsAreLinesOfModuleLineAndMessageWrittenAtOnce) {
     fixtures::TempFolder folder;
@@ -23,7 +23,7 @@ TEST(ErrorLog, ReportsAreLinesOfModuleLineAndMessageWrittenAtOnce) {
     Report(kErrorEngineStart);
     Report(kErrorLoadRaster, "smoke");
     // Flushed line by line: readable while the log is still open.
-    EXPECT_EQ(ReadFile(path),
+    EXPECT_EQ(ReadTextFile(path),
               "twdivideo.cpp line 310: Couldn't Start Renderware Engine\n"
               "twmenu.cpp line 4801: Couldn't load raster smoke\n");
     TwError_Close();
@@ -34,7 +34,7 @@ TEST(ErrorLog, ReportsAreLinesOfModuleLineAndMessageWrittenAtOnce) {
     ASSERT_EQ(TwError_Open(path.c_str()), 1);
     Report(kErrorMenuOs);
     TwError_Close();
-    EXPECT_EQ(ReadFile(path), "twmenu.cpp line 5069: Couldn't open Win32 opGOS component.\n");
+    EXPECT_EQ(ReadTextFile(path), "twmenu.cpp line 5069: Couldn't open Win32 opGOS component.\n");
 }
 
 TEST(ErrorLog, LongReportsAreCutTo255Characters) {
@@ -44,7 +44,7 @@ TEST(ErrorLog, LongReportsAreCutTo255Characters) {
     const std::string detail(1000, 'x');
     Report(kErrorLoadRaster, detail.c_str());
     TwError_Close();
-    const std::string written = ReadFile(path);
+    const std::string written = ReadTextFile(path);
     EXPECT_EQ(written.size(), 255u);
     EXPECT_EQ(written.rfind("twmenu.cpp line 4801: Couldn't load raster xxx", 0), 0u);
 }

@@ -30,7 +30,7 @@ protected:
     void TearDown() override { TwError_Close(); }
     std::string ErrorLog() {
         TwError_Close();
-        return ReadFile(folder_.path() / "TarnwingErrorLog.txt");
+        return fixtures::ReadTextFile(folder_.path() / "TarnwingErrorLog.txt");
     }
 
     fixtures::TempFolder folder_;

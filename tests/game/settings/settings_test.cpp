@@ -183,7 +183,7 @@ TEST_F(SettingsTest, WithoutAGameObjectTheServicesFailWithTheirReportAfterTaking
     EXPECT_EQ(services.keyboardDevice, 0u);
     sheet->Release();
     TwError_Close();
-    const std::string errors = ReadFile(folder_.path() / "TarnwingErrorLog.txt");
+    const std::string errors = fixtures::ReadTextFile(folder_.path() / "TarnwingErrorLog.txt");
     EXPECT_NE(errors.find("twmenu.cpp line 5083: Couldn't create a game component.\n"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Couldn't create input component."), std::string::npos) << errors;
 }

@@ -87,7 +87,7 @@ protected:
         game::UseVideoEngine(nullptr);
         SetGameMessageBox(nullptr);
     }
-    std::string ErrorLog() { return ReadFile(folder_.path() / "TarnwingErrorLog.txt"); }
+    std::string ErrorLog() { return fixtures::ReadTextFile(folder_.path() / "TarnwingErrorLog.txt"); }
 
     FakeEngine engine_;
     fixtures::TempFolder folder_;
