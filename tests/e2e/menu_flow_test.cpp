@@ -51,16 +51,13 @@ bool PointerIn(const std::string& bmp, int left, int top, int right, int bottom)
     return false;
 }
 
-// A fresh copy of the demo folder in the 640 x 480 mode, where page space
-// is screen space, run on `startPage` with the script; the data folder.
+// A fresh copy of the demo folder (its 640 x 480 mode: page space is
+// screen space), run on `startPage` with the script; the data folder.
 fs::path RunMenus(const fixtures::TempFolder& work, const char* startPage, const std::string& script) {
     const fs::path data = work.path() / "data";
     fs::copy(fs::path(CORVUS_DEMO_DIR) / "game", data, fs::copy_options::recursive);
-    std::string settings = fixtures::ReadFile(data / "corvus.ini");
-    const std::size_t mode = settings.find("mode=-1");
-    EXPECT_NE(mode, std::string::npos);
-    if (mode != std::string::npos) settings.replace(mode, 7, "mode=0");
-    work.Write("data/corvus.ini", settings);
+    // The demo starts in the first listed mode, 640 x 480.
+    EXPECT_NE(fixtures::ReadFile(data / "corvus.ini").find("mode=0"), std::string::npos);
 
     fixtures::ChildRun run;
     run.program = CORVUS_PORT_PROGRAM;

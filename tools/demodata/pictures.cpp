@@ -266,6 +266,9 @@ fixtures::RgbaPicture PointerFrames() {
             return sand ? Colour{0.95f, 0.8f, 0.3f, 1} : glass ? Colour{0.9f, 0.9f, 0.95f, 1} : key;
         }
         // An arrow with its tip at (1, 1) pixels; a band of light runs down it.
+        // The first row and column stay the key, whose colour the pointer
+        // takes from the picture's top left pixel.
+        if (x * kPointerFrame < 1 || y * kPointerFrame < 1) return key;
         const bool inside = x < 0.7f && y < 0.75f && x < y * 0.9f + 0.03f && x + y * 0.35f < 0.62f + y * 0.3f;
         const bool edge = inside && (x < 0.06f || x > y * 0.9f - 0.03f || y > 0.7f);
         if (!inside) return key;

@@ -155,6 +155,26 @@ TEST_F(DemoData, MasksMatchTheirPicturesAndPictureNamesAreUnique) {
     }
 }
 
+// The pointer takes its transparent colour from the picture's top left
+// pixel: that pixel must be the background of every frame, or the frames
+// show as coloured squares.
+TEST_F(DemoData, ThePointersTopLeftPixelIsItsTransparentBackground) {
+    port::images::Picture pointer;
+    ASSERT_TRUE(port::images::ReadPicture((kDemoFolder / "Ui" / "pointer.bmp").string(), pointer));
+    const auto pixel = [&pointer](int x, int y) {
+        const std::uint8_t* p = &pointer.rgba[(std::size_t(y) * std::size_t(pointer.width) + std::size_t(x)) * 4];
+        return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+    };
+    const std::uint32_t key = pixel(0, 0);
+    for (int frame = 0; frame * 32 < pointer.width; ++frame) {
+        int keyed = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = frame * 32; x < frame * 32 + 32; ++x) keyed += pixel(x, y) == key;
+        EXPECT_GT(keyed, 32 * 32 / 4) << "frame " << frame;
+        EXPECT_LT(keyed, 32 * 32) << "frame " << frame;
+    }
+}
+
 TEST_F(DemoData, SoxReadsEverySoundAndMusicIsCdAudio) {
     if (!fixtures::HaveTool("soxi")) GTEST_SKIP() << "soxi (package sox) is not installed";
     int sounds = 0;
