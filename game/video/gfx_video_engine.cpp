@@ -1,5 +1,7 @@
 // The game's video start-up on the display engine of gfx/display.
 
+#include <SDL.h>
+
 #include <cstring>
 
 #include "game/video/video_engine.h"
@@ -36,7 +38,16 @@ public:
         }
         return registered;
     }
-    bool Open() override { return gfx::OpenEngine(); }
+    bool Open() override {
+        if (!gfx::OpenEngine()) return false;
+        // One more hold on the OpenGL driver, taken once and never given
+        // back: the engine closes and opens again on renderer changes, and a
+        // driver unloaded at shutdown would leave its lasting allocations
+        // behind as leaks in the sanitizer builds the game's tests run in.
+        static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)driverHeld;
+        return true;
+    }
     bool Close() override { return gfx::CloseEngine(); }
     int NumSubsystems() override { return gfx::NumSubsystems(); }
     bool SubsystemName(int index, char* name80) override {

@@ -4,6 +4,7 @@
 // pilot made by typing a name on the roster page.
 
 #include "tests/fixtures/child_process.h"
+#include "tests/fixtures/game_leak_options.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ fs::path RunMenus(const fixtures::TempFolder& work, const char* startPage, const
     run.environment["CORVUS_SCREENSHOT"] = "10";
     run.environment["SDL_VIDEODRIVER"] = "offscreen";
     run.environment["SDL_AUDIODRIVER"] = "dummy";
+    run.environment["LSAN_OPTIONS"] = fixtures::GameLeakOptions(work);
     const fixtures::ChildResult result = fixtures::RunChild(run);
     EXPECT_EQ(result.exitCode, 0);
     return data;

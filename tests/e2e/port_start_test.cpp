@@ -3,6 +3,7 @@
 // exports.
 
 #include "tests/fixtures/child_process.h"
+#include "tests/fixtures/game_leak_options.h"
 #include "tests/fixtures/data_folder.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -34,6 +35,7 @@ fixtures::ChildResult StartPort(const TempFolder& startFolder, const std::string
     run.environment["CORVUS_INPUT_SCRIPT"] = script.string();
     run.environment["SDL_VIDEODRIVER"] = "offscreen";
     run.environment["SDL_AUDIODRIVER"] = "dummy";
+    run.environment["LSAN_OPTIONS"] = fixtures::GameLeakOptions(startFolder);
     return fixtures::RunChild(run);
 }
 

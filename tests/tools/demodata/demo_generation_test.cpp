@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "tests/fixtures/child_process.h"
+#include "tests/fixtures/game_leak_options.h"
 #include "tests/fixtures/file_tree.h"
 #include "tests/fixtures/iso_maker.h"
 #include "tests/fixtures/sound_tools.h"
@@ -95,6 +96,7 @@ TEST(DemoPort, StartsOnACopyOfTheDemoFolderWithItsFonts) {
     run.environment["CORVUS_INPUT_SCRIPT"] = script.string();
     run.environment["SDL_VIDEODRIVER"] = "offscreen";
     run.environment["SDL_AUDIODRIVER"] = "dummy";
+    run.environment["LSAN_OPTIONS"] = fixtures::GameLeakOptions(work);
     const fixtures::ChildResult result = fixtures::RunChild(run);
     EXPECT_EQ(result.exitCode, 0);
     const std::string log = fixtures::ReadFile(data / "corvus_port.log");
