@@ -65,12 +65,20 @@ TEST(PortStart, CompleteDataFolderBecomesTheWorkingFolderAndHoldsTheLog) {
     fixtures::WriteCompleteDataFolder(data.path());
 
     fixtures::ChildResult result = StartPort(start, data.str());
-    EXPECT_EQ(result.exitCode, 0);
     std::string log = ReadLog(data.path() / "corvus_port.log");
     EXPECT_EQ(log.rfind("corvus port 0.0.2\n", 0), 0u) << log;
-    // The game itself started and was closed by the script.
-    EXPECT_NE(log.find("window closed: shutting down"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(start.path() / "corvus_port.log"));
+#ifdef _WIN32
+    // The Windows build's tests run under wine without a display, where
+    // there is no OpenGL: the game ends with its video error.
+    if (log.find("RW: SDL_CreateWindow failed") != std::string::npos) {
+        EXPECT_EQ(result.exitCode, -1);
+        return;
+    }
+#endif
+    // The game itself started and was closed by the script.
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(log.find("window closed: shutting down"), std::string::npos) << log;
 }
 
 #ifndef _WIN32
