@@ -4,7 +4,7 @@
 // pilot made by typing a name on the roster page.
 
 #include "tests/fixtures/child_process.h"
-#include "tests/fixtures/game_leak_options.h"
+#include "tests/fixtures/leak_options.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <span>
@@ -17,6 +15,7 @@
 #include "platform/images/decode.h"
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/image_files.h"
+#include "tests/fixtures/leak_options.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -38,11 +37,6 @@ std::string HalvesPng() {
     return fixtures::MakePng(picture);
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 struct Probe {
     int x, y, width, height;  // a single pixel when 1 x 1
     std::uint32_t colour;
@@ -61,13 +55,9 @@ struct Case {
 
 // Faces that are not registered privately are looked up through
 // fontconfig, which keeps allocations of its own to the end of the process;
-// only those are let go (the leak checker reads this in sanitizer builds
-// only).
-std::string LeakOptions(const fixtures::TempFolder& folder) {
-    folder.Write("leaks.supp", "leak:libfontconfig\n");
-    std::string options = "suppressions=" + (folder.path() / "leaks.supp").string();
-    if (const char* inherited = std::getenv("LSAN_OPTIONS")) options = std::string(inherited) + ":" + options;
-    return options;
+// only those are let go.
+std::string PageLeakOptions(const fixtures::TempFolder& folder) {
+    return fixtures::LeakOptions(folder, "leak:libfontconfig\n");
 }
 
 TEST(PagePictureTest, DrawsPagesAsTheBrowserDoes) {
@@ -113,11 +103,11 @@ TEST(PagePictureTest, DrawsPagesAsTheBrowserDoes) {
         run.arguments.insert(run.arguments.end(), c.options.begin(), c.options.end());
         run.workingFolder = folder.str();
         run.environment["CORVUS_MENU_NOSTRETCH"] = c.noStretch;
-        run.environment["LSAN_OPTIONS"] = LeakOptions(folder);
+        run.environment["LSAN_OPTIONS"] = PageLeakOptions(folder);
         const fixtures::ChildResult result = fixtures::RunChild(run);
         ASSERT_EQ(result.exitCode, 0);
 
-        const std::string bytes = ReadFile(folder.path() / "out.png");
+        const std::string bytes = fixtures::ReadFile(folder.path() / "out.png");
         port::images::Picture picture;
         std::string reason;
         ASSERT_TRUE(port::images::DecodePicture(

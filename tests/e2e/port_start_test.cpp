@@ -3,7 +3,7 @@
 // exports.
 
 #include "tests/fixtures/child_process.h"
-#include "tests/fixtures/game_leak_options.h"
+#include "tests/fixtures/leak_options.h"
 #include "tests/fixtures/data_folder.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -14,16 +14,9 @@
 
 namespace {
 
-using fixtures::ReadFile;
 using fixtures::TempFolder;
 
 // The log as text: Windows writes it in text mode, with CR LF line ends.
-std::string ReadLog(const std::filesystem::path& path) {
-    std::string text = ReadFile(path);
-    std::erase(text, '\r');
-    return text;
-}
-
 // The game runs its menus until the input script closes the window.
 fixtures::ChildResult StartPort(const TempFolder& startFolder, const std::string& dataVariable) {
     const std::filesystem::path script = startFolder.Write("quit.txt", "500 quit\n");
@@ -49,7 +42,7 @@ TEST(PortStart, IncompleteDataFolderEndsWithCode1AndListsTheMissingEntries) {
 
     // The working folder was never changed: the log is where it started.
     EXPECT_FALSE(std::filesystem::exists(data.path() / "corvus_port.log"));
-    std::string log = ReadLog(start.path() / "corvus_port.log");
+    std::string log = fixtures::ReadTextFile(start.path() / "corvus_port.log");
     EXPECT_NE(log.find("The game data is incomplete. Run corvus_setup to copy the game files from your CD, "
                        "CD image or installed copy.\n\nFolder: " +
                        data.str() +
@@ -65,7 +58,7 @@ TEST(PortStart, CompleteDataFolderBecomesTheWorkingFolderAndHoldsTheLog) {
     fixtures::WriteCompleteDataFolder(data.path());
 
     fixtures::ChildResult result = StartPort(start, data.str());
-    std::string log = ReadLog(data.path() / "corvus_port.log");
+    std::string log = fixtures::ReadTextFile(data.path() / "corvus_port.log");
     EXPECT_EQ(log.rfind("corvus port 0.0.2\n", 0), 0u) << log;
     EXPECT_FALSE(std::filesystem::exists(start.path() / "corvus_port.log"));
 #ifdef _WIN32

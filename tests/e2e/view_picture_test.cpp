@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/fixtures/child_process.h"
+#include "tests/fixtures/leak_options.h"
 #include "tests/fixtures/rw_streams.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -107,14 +108,7 @@ protected:
                                               fixtures::WriteClump(CubeClump())));
         ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "land.bsp").string(),
                                               fixtures::WriteWorld(fixtures::LandscapeWorld(2, 2, 4))));
-        // corvus_view keeps the OpenGL driver loaded to the end, so that the
-        // driver's lasting allocations are not reported; SDL's record of the
-        // loaded driver then stays too. Only SDL's own allocations are let
-        // go (the leak checker reads this in sanitizer builds only).
-        folder_->Write("leaks.supp", "leak:libSDL2\n");
-        leakOptions_ = "suppressions=" + (folder_->path() / "leaks.supp").string();
-        if (const char* inherited = std::getenv("LSAN_OPTIONS"))
-            leakOptions_ = std::string(inherited) + ":" + leakOptions_;
+        leakOptions_ = fixtures::GameLeakOptions(*folder_);
     }
     static void TearDownTestSuite() {
         delete folder_;

@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "tests/fixtures/child_process.h"
-#include "tests/fixtures/game_leak_options.h"
+#include "tests/fixtures/leak_options.h"
 #include "tests/fixtures/file_tree.h"
 #include "tests/fixtures/iso_maker.h"
 #include "tests/fixtures/sound_tools.h"
