@@ -16,6 +16,11 @@
 // The menus come with their own issue; here the loop ends at once.
 VeResult RunMenus() { return kVeOk; }
 
+// The game keeps the OpenGL driver loaded to the end, as the program does,
+// and SDL's record of that driver stays with it: sanitizer builds let SDL's
+// own allocations go, as they do for the whole-program tests.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\n"; }
+
 namespace {
 
 void IgnoreBox(const char*, const char*, SDL_Window*) {}
