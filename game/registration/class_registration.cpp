@@ -26,12 +26,17 @@
 #include "framework/ive_storage.h"
 #include "framework/ive_stream.h"
 #include "framework/ive_values.h"
+#include "game/camera/tw_camera.h"
 #include "game/game_object/tw_game.h"
+#include "game/landscape/tw_landscape.h"
+#include "game/objects/tw_object.h"
+#include "game/weapons/tw_weapons.h"
 #include "platform/images/classes.h"
 #include "platform/input/interfaces.h"
 #include "platform/music/classes.h"
 #include "platform/os_component/os_component.h"
 #include "platform/sound/classes.h"
+#include "render/particles/particles.h"
 #include "ui/pointer/mouse_pointer.h"
 #include "ui/renderer/classes.h"
 #include "ui/html/interfaces.h"
@@ -51,11 +56,11 @@ constexpr ModuleTable Module(const ClassRecord (&records)[N]) {
 
 // The game's own classes (provided).
 constexpr ClassRecord kTwLandscape[] = {
-    {kClassTwLandscape, "Tarnwing - BSP Landscape", "Tarnwing.BSPLandscape.1.0", "Tarnwing.BSPLandscape", nullptr, nullptr, kCategoryNone}};
+    {kClassTwLandscape, "Tarnwing - BSP Landscape", "Tarnwing.BSPLandscape.1.0", "Tarnwing.BSPLandscape", CreateTwLandscape, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwObject[] = {
-    {kClassTwObject, "Tarnwing - Object", "Tarnwing.Object.1.0", "Tarnwing.Object", nullptr, nullptr, kCategoryNone}};
+    {kClassTwObject, "Tarnwing - Object", "Tarnwing.Object.1.0", "Tarnwing.Object", CreateTwObject, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwCamera[] = {
-    {kClassTwCamera, "Tarnwing - Camera", "Tarnwing.Camera.1.0", "Tarnwing.Camera", nullptr, nullptr, kCategoryNone}};
+    {kClassTwCamera, "Tarnwing - Camera", "Tarnwing.Camera.1.0", "Tarnwing.Camera", CreateTwCamera, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwGame[] = {
     {kClassTwGame, "Tarnwing - Game", "Tarnwing.Game.1.0", "Tarnwing.Game", CreateTwGame, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwPlane[] = {
@@ -67,13 +72,13 @@ constexpr ClassRecord kTwGroundObject[] = {
 constexpr ClassRecord kTwAiGround[] = {
     {kClassTwAiGround, "Tarnwing - GroundObjects", "Tarnwing.GroundObjects.1.0", "Tarnwing.GroundObjects", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwWeapons[] = {
-    {kClassTwWeapons, "Tarnwing - Weapons", "Tarnwing.Weapons.1.0", "Tarnwing.Weapons", nullptr, nullptr, kCategoryNone}};
+    {kClassTwWeapons, "Tarnwing - Weapons", "Tarnwing.Weapons.1.0", "Tarnwing.Weapons", CreateTwWeapons, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwMission[] = {
     {kClassTwMission, "Tarnwing - Game", "Tarnwing.Game.1.0", "Tarnwing.Game", nullptr, nullptr, kCategoryNone}};
 
 // The components the game uses (provided).
 constexpr ClassRecord kRwParticles[] = {
-    {kClassRwParticles, "Vesta - Renderware Particles", "Vesta.RwParticles.1.0", "Vesta.RwParticles", nullptr, nullptr, kCategoryNone}};
+    {kClassRwParticles, "Vesta - Renderware Particles", "Vesta.RwParticles.1.0", "Vesta.RwParticles", render::CreateRwParticles, nullptr, kCategoryNone}};
 constexpr ClassRecord kInput[] = {  // provided
     {kClassInput, "Platform Inspecific Input - Vesta", "Vesta.Input.5.1", "Vesta.Input", CreateInput, nullptr, kCategoryNone}};
 constexpr ClassRecord kDx5Input[] = {  // provided
