@@ -55,6 +55,10 @@ VeResult ObjectPart::Init(const TwInstanceRecord* record) {
         gfx::Clump* original = ObjectModel(archetype);
         if (original) {
             if (!world_) world_ = static_cast<gfx::World*>(ObjectPointer(archetype, kPropWorld));
+            // A linked archetype's parts already draw through the flash check:
+            // the clone takes the archetype's own draw function.
+            KeepPartDrawFunction(
+                reinterpret_cast<gfx::AtomicRenderCallback>(ObjectPointer(archetype, kPropDrawFunction)));
             gfx::Clump* copy = gfx::CloneClump(original);
             if (copy) {
                 if (copy->object.frame) {

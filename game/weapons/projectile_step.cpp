@@ -341,7 +341,8 @@ void StepProjectiles(WeaponsState& state) {
         if (projectile.IsBombOrRocket()) {
             if (!CheckBombOrRocket(state, projectile, step, dt)) continue;
         } else if (projectile.IsBullet()) {
-            if (projectile.hasImpact && projectile.age >= projectile.impactTime) {
+            // The impact falls within this step once the age at its end reaches it.
+            if (projectile.hasImpact && projectile.age + dt >= projectile.impactTime) {
                 DirectHit(state, projectile, projectile.target, projectile.impactPoint);
                 continue;
             }

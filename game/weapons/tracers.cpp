@@ -27,14 +27,14 @@ gfx::V3d TracerUnit(gfx::V3d v) {
     return out;
 }
 
-gfx::V3d BlendedPosition(const PreviousPosition& previous, gfx::V3d now, float weight) {
+}  // namespace
+
+gfx::V3d TracerPosition(const PreviousPosition& previous, gfx::V3d now, float weight) {
     if (!previous.valid) return now;
     const gfx::V3d moved = gfx::Sub(now, previous.position);
     if (gfx::Dot(moved, moved) > kNoInterpolationDistance * kNoInterpolationDistance) return now;
     return gfx::Add(previous.position, gfx::Scale(moved, weight));
 }
-
-}  // namespace
 
 int DrawTracers(WeaponsState& state, gfx::Camera* camera, float weight) {
     if (!camera) camera = gfx::GetCurrentCamera();
@@ -49,7 +49,7 @@ int DrawTracers(WeaponsState& state, gfx::Camera* camera, float weight) {
         Projectile& bullet = state.slots[i];
         if (!bullet.IsBullet()) continue;
         const gfx::Matrix* m = ProjectileMatrix(bullet);
-        const gfx::V3d start = BlendedPosition(state.previous[i], m->pos, weight);
+        const gfx::V3d start = TracerPosition(state.previous[i], m->pos, weight);
         const gfx::V3d end = gfx::Add(start, gfx::Scale(m->at, length));
         const gfx::V3d side = gfx::Scale(TracerUnit(gfx::Cross(m->at, gfx::Sub(eye, start))), halfWidth);
         gfx::Im3DVertex* v = &state.tracerVertices[std::size_t(count) * 4];

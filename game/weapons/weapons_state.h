@@ -83,6 +83,9 @@ void StepProjectiles(WeaponsState& state);
 // Sprites (systems 1 and 9) and blast damage, shared by ground and object hits.
 void EmitFadeSprite(WeaponsState& state, std::int32_t system, const gfx::V3d& position);
 void BlastDamage(WeaponsState& state, const Projectile& projectile, const gfx::V3d& centre);
+// Where a tracer starts: between the previous and the current position by
+// the weight, unless there is no previous one or it jumped over 200 units.
+gfx::V3d TracerPosition(const PreviousPosition& previous, gfx::V3d now, float weight);
 // Returns the sprites drawn.
 int DrawTracers(WeaponsState& state, gfx::Camera* camera, float weight);
 
