@@ -1,6 +1,8 @@
 // corvus_view: a development program that shows one clump (.dff) or BSP
 // world (.bsp) through the game's own display and mesh drawing, with a
-// camera orbiting the model's bounding sphere. It opens the engine as the
+// camera orbiting the model's bounding sphere; or, with --map, a map of the
+// game folder through the game's landscape, camera, weapons and particles
+// (view_map.cpp). It opens the engine as the
 // game does (the OS component, gfx::OpenEngine and StartEngine), draws each
 // frame between render::BeginScene3D and EndScene3D, and presents with
 // gfx::ShowRaster, so everything the game's frames go through applies here
@@ -24,6 +26,7 @@
 #include "framework/unknown.h"
 #include "gfx/display/display.h"
 #include "gfx/core/raster.h"
+#include "gfx/view/view_map.h"
 #include "gfx/view/view_options.h"
 #include "gfx/view/view_scene.h"
 #include "platform/os_component/os_component.h"
@@ -71,6 +74,19 @@ private:
     bool ready_ = false;
 };
 
+// Draws and shows frames until the count, Escape or the window's end.
+template <class Scene>
+int Run(Scene& scene, bool loaded, int frames) {
+    if (!loaded) return 1;
+    for (int frame = 0; !g_quit && (frames == 0 || frame < frames); ++frame) {
+        port::os::PumpAllMessages();
+        if (g_quit) break;
+        scene.Draw(frame);
+        gfx::ShowRaster(scene.Picture(), true);
+    }
+    return 0;
+}
+
 int Show(const view::ViewOptions& options) {
     OsComponent os;
     if (!os.Ready()) {
@@ -79,7 +95,7 @@ int Show(const view::ViewOptions& options) {
     }
     int width = 0, height = 0;
     port::os::GetWantedWindow(&width, &height, nullptr);
-    os.SetWindow(width, height, "corvus_view: " + options.file);
+    os.SetWindow(width, height, "corvus_view: " + (options.map.empty() ? options.file : options.map));
 
     if (!gfx::InitEngine() || !gfx::OpenEngine()) return 1;  // logged by the engine
     // One more hold on the OpenGL driver, never given back: unloaded when
@@ -93,16 +109,12 @@ int Show(const view::ViewOptions& options) {
     {
         SDL_Window* window = gfx::EngineWindow();
         if (window) SDL_GL_GetDrawableSize(window, &width, &height);
-        view::ViewScene scene;
-        if (!scene.Load(options, width, height)) {
-            result = 1;
+        if (options.map.empty()) {
+            view::ViewScene scene;
+            result = Run(scene, scene.Load(options, width, height), options.frames);
         } else {
-            for (int frame = 0; !g_quit && (options.frames == 0 || frame < options.frames); ++frame) {
-                port::os::PumpAllMessages();
-                if (g_quit) break;
-                scene.Draw(frame);
-                gfx::ShowRaster(scene.Picture(), true);
-            }
+            view::MapView scene;
+            result = Run(scene, scene.Load(options.map, width, height), options.frames);
         }
     }
     port::os::SetInputEventHandler(nullptr);

@@ -8,7 +8,7 @@ namespace view {
 
 const char* const kViewUsage =
     "Usage: corvus_view <file.dff|file.bsp> [--frames N] [--light none|directional|point] [--fog on|off] "
-    "[--copies K]";
+    "[--copies K]\n       corvus_view --map NAME [--frames N]   (in the game folder)";
 
 namespace {
 
@@ -73,12 +73,18 @@ bool ParseViewOptions(int argc, const char* const* argv, ViewOptions* options, s
                 return false;
             }
             options->fog = std::strcmp(value, "on") == 0;
+        } else if (std::strcmp(argument, "--map") == 0) {
+            options->map = value;
         } else {
             *error = "unknown option " + std::string(argument);
             return false;
         }
     }
-    if (options->file.empty()) {
+    if (!options->map.empty() && !options->file.empty()) {
+        *error = "--map shows a map of the game folder, not \"" + options->file + "\" as well";
+        return false;
+    }
+    if (options->file.empty() && options->map.empty()) {
         *error = "no file to show";
         return false;
     }

@@ -9,6 +9,7 @@ enum class LightMode { None, Directional, Point };
 
 struct ViewOptions {
     std::string file;  // a clump (.dff) or a world (.bsp)
+    std::string map;   // or a map of the game folder (the working folder)
     int frames = 0;    // 0: until Escape or the window closes
     LightMode light = LightMode::Directional;
     bool fog = false;

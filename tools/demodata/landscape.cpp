@@ -158,16 +158,18 @@ fixtures::RwWorld ValeWorld() {
     return world;
 }
 
+// The map's pictures are PNG: the rendering layer's texture reader finds
+// .tga, .bmp and .png only.
 void WriteLandscape(DemoFolder& folder) {
     folder.Put("maps/vale/vale.bsp", fixtures::WriteWorld(ValeWorld()));
     for (uint16_t material = kGrass; material <= kRock; ++material)
-        PutPicture(folder, std::string("maps/vale/") + kMaterialNames[material], PictureFormat::kJpeg,
+        PutPicture(folder, std::string("maps/vale/") + kMaterialNames[material], PictureFormat::kPng,
                    Paint(128, 128, [&](float u, float v) { return GroundTexture(u, v, ValeMaterial(material)); }));
     const char* const faces[] = {"front", "left", "back", "right"};
     for (int face = 0; face < 4; ++face)
-        PutPicture(folder, std::string("maps/vale/valesky") + faces[face], PictureFormat::kJpeg,
+        PutPicture(folder, std::string("maps/vale/valesky") + faces[face], PictureFormat::kPng,
                    Paint(256, 256, [&](float u, float v) { return SkySide(u, v, face); }));
-    PutPicture(folder, "maps/vale/valeskyup", PictureFormat::kJpeg, Paint(256, 256, SkyTop));
+    PutPicture(folder, "maps/vale/valeskyup", PictureFormat::kPng, Paint(256, 256, SkyTop));
     PutPicture(folder, "Ui/map", PictureFormat::kBmp, Paint(128, 128, MapView));
     PutPicture(folder, "language/english/Menus/valebrief", PictureFormat::kJpeg, Paint(256, 256, MapView));
 }
