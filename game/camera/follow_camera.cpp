@@ -33,13 +33,13 @@ const ViewRule& RuleFor(int mode) {
     return kViewRules[0];
 }
 
-gfx::V3d Unit(gfx::V3d v) {
+gfx::V3d CameraUnit(gfx::V3d v) {
     gfx::V3d out;
     gfx::NormalizeVector(&out, &v);
     return out;
 }
 
-gfx::V3d Heading(const gfx::Matrix& m) { return Unit({m.at.x, 0.5f * m.at.y, m.at.z}); }
+gfx::V3d Heading(const gfx::Matrix& m) { return CameraUnit({m.at.x, 0.5f * m.at.y, m.at.z}); }
 
 gfx::V3d Combine(gfx::V3d heading, gfx::V3d right, float h, float r, float up) {
     gfx::V3d v = gfx::Add(gfx::Scale(heading, h), gfx::Scale(right, r));
@@ -53,7 +53,7 @@ gfx::V3d WantedCameraPosition(const gfx::Matrix& display, int viewMode) {
     const ViewRule& rule = RuleFor(viewMode);
     gfx::V3d offset = Combine(Heading(display), display.right, rule.offsetHeading, rule.offsetRight, rule.offsetUp);
     offset.y += 5;
-    offset = Unit(offset);
+    offset = CameraUnit(offset);
     const float height = display.pos.y;
     const float distance = (height < kLowFlightHeight ? 30 + (kLowFlightHeight - height) * 0.1f : 30) * rule.distanceFactor;
     return gfx::Add(display.pos, gfx::Scale(offset, distance));
@@ -76,17 +76,17 @@ FollowResult StepFollowCamera(const gfx::V3d& cameraPosition, const FollowTarget
     }
     result.lookAt = gfx::Add(m.pos, Combine(Heading(m), m.right, rule.lookHeading, rule.lookRight, rule.lookUp));
 
-    gfx::V3d view = Unit(gfx::Sub(result.lookAt, position));
+    gfx::V3d view = CameraUnit(gfx::Sub(result.lookAt, position));
     if (viewMode != kViewAbove && std::fabs(view.y) > kSteepView) {
         const float limit = view.y > 0 ? kSteepView : -kSteepView;
         position = gfx::Add(position, gfx::Scale(m.right, (limit - view.y) * kSteepShift));
-        view = Unit(gfx::Sub(result.lookAt, position));
+        view = CameraUnit(gfx::Sub(result.lookAt, position));
     }
     const gfx::V3d worldUp = {0, 1, 0};
     result.camera = gfx::IdentityMatrix();
     result.camera.at = view;
-    result.camera.right = Unit(gfx::Cross(worldUp, view));
-    result.camera.up = Unit(gfx::Cross(view, result.camera.right));
+    result.camera.right = CameraUnit(gfx::Cross(worldUp, view));
+    result.camera.up = CameraUnit(gfx::Cross(view, result.camera.right));
     result.camera.pos = position;
     gfx::MarkMatrixUpdated(&result.camera);
     return result;

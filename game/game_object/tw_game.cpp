@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr const char* kPrefix = "TwGame: ITwGame";
+constexpr const char* kGameSlotPrefix = "TwGame: ITwGame";
 
-VeResult Missing(unsigned slot) { return SlotNotPorted(kPrefix, slot, kVeFail); }
+VeResult GameSlotMissing(unsigned slot) { return SlotNotPorted(kGameSlotPrefix, slot, kVeFail); }
 template <class T>
-T MissingValue(unsigned slot) {
-    SlotNotPorted(kPrefix, slot, kVeFail);
+T GameSlotValueMissing(unsigned slot) {
+    SlotNotPorted(kGameSlotPrefix, slot, kVeFail);
     return T{};
 }
 
@@ -26,37 +26,37 @@ class TwGame final : public FrameworkObject<ITwGame, kIidTwGame> {
 public:
     VeResult Reserved3() override { return kVeOk; }
     VeResult Reserved4() override { return kVeOk; }
-    VeResult Start(const TwMissionStart*) override { return Missing(5); }
-    VeResult Restart() override { return Missing(6); }
-    VeResult End() override { return Missing(7); }
-    VeResult Update() override { return Missing(8); }
-    VeResult Render(TwViewCallback, void*) override { return Missing(9); }
-    VeResult HandleEvent(const InputEvent*) override { return Missing(10); }
-    std::int32_t GetResult() override { return MissingValue<std::int32_t>(11); }
-    VeResult AddObject(ITwObject*, std::int32_t, std::int32_t) override { return Missing(12); }
+    VeResult Start(const TwMissionStart*) override { return GameSlotMissing(5); }
+    VeResult Restart() override { return GameSlotMissing(6); }
+    VeResult End() override { return GameSlotMissing(7); }
+    VeResult Update() override { return GameSlotMissing(8); }
+    VeResult Render(TwViewCallback, void*) override { return GameSlotMissing(9); }
+    VeResult HandleEvent(const InputEvent*) override { return GameSlotMissing(10); }
+    std::int32_t GetResult() override { return GameSlotValueMissing<std::int32_t>(11); }
+    VeResult AddObject(ITwObject*, std::int32_t, std::int32_t) override { return GameSlotMissing(12); }
     VeResult SpawnArchetype(const char*, std::int32_t, ITwObject** out) override {
         if (out) *out = nullptr;
-        return Missing(13);
+        return GameSlotMissing(13);
     }
-    float* GetStepTime() override { return MissingValue<float*>(14); }
-    void* GetAux() override { return MissingValue<void*>(15); }
-    ITwWeapons* GetWeapons() override { return MissingValue<ITwWeapons*>(16); }
+    float* GetStepTime() override { return GameSlotValueMissing<float*>(14); }
+    void* GetAux() override { return GameSlotValueMissing<void*>(15); }
+    ITwWeapons* GetWeapons() override { return GameSlotValueMissing<ITwWeapons*>(16); }
     VeResult Reserved17() override { return kVeOk; }
-    VeResult Broadcast(std::int32_t, std::int32_t) override { return Missing(18); }
-    VeResult Emit(std::int32_t, const void*, std::int32_t) override { return Missing(19); }
-    VeResult SetLandscape(ITwLandscape*) override { return Missing(20); }
-    ITwObject* GetRandomPlayer() override { return MissingValue<ITwObject*>(21); }
-    ITwObject* FindById(std::int32_t) override { return MissingValue<ITwObject*>(22); }
-    ITwObject* FindNearest(std::int32_t, const gfx::V3d*) override { return MissingValue<ITwObject*>(23); }
-    float GetGroupAlive(std::int32_t) override { return MissingValue<float>(24); }
-    VeResult ForEachAlive(std::int32_t, TwObjectVisitor, void*) override { return Missing(25); }
-    std::int32_t GetScore() override { return MissingValue<std::int32_t>(26); }
-    VeResult DrawText(std::int32_t, std::int32_t, const char*) override { return Missing(27); }
-    VeResult DrawCentredText(std::int32_t, const char*) override { return Missing(28); }
-    VeResult AddFrameDraw(ITwObject*) override { return Missing(29); }
-    std::int32_t GetCheat(std::int32_t) override { return MissingValue<std::int32_t>(30); }
-    float GetEnemyEndurance() override { return MissingValue<float>(31); }
-    float GetDifficultyFactor() override { return MissingValue<float>(32); }
+    VeResult Broadcast(std::int32_t, std::int32_t) override { return GameSlotMissing(18); }
+    VeResult Emit(std::int32_t, const void*, std::int32_t) override { return GameSlotMissing(19); }
+    VeResult SetLandscape(ITwLandscape*) override { return GameSlotMissing(20); }
+    ITwObject* GetRandomPlayer() override { return GameSlotValueMissing<ITwObject*>(21); }
+    ITwObject* FindById(std::int32_t) override { return GameSlotValueMissing<ITwObject*>(22); }
+    ITwObject* FindNearest(std::int32_t, const gfx::V3d*) override { return GameSlotValueMissing<ITwObject*>(23); }
+    float GetGroupAlive(std::int32_t) override { return GameSlotValueMissing<float>(24); }
+    VeResult ForEachAlive(std::int32_t, TwObjectVisitor, void*) override { return GameSlotMissing(25); }
+    std::int32_t GetScore() override { return GameSlotValueMissing<std::int32_t>(26); }
+    VeResult DrawText(std::int32_t, std::int32_t, const char*) override { return GameSlotMissing(27); }
+    VeResult DrawCentredText(std::int32_t, const char*) override { return GameSlotMissing(28); }
+    VeResult AddFrameDraw(ITwObject*) override { return GameSlotMissing(29); }
+    std::int32_t GetCheat(std::int32_t) override { return GameSlotValueMissing<std::int32_t>(30); }
+    float GetEnemyEndurance() override { return GameSlotValueMissing<float>(31); }
+    float GetDifficultyFactor() override { return GameSlotValueMissing<float>(32); }
 };
 
 }  // namespace

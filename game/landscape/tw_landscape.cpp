@@ -38,7 +38,7 @@
 namespace game {
 namespace {
 
-constexpr const char* kModule = "twopbsplandscape";
+constexpr const char* kLandscapeModule = "twopbsplandscape";
 constexpr float kWorldTopRaise = 1000.0f;
 constexpr std::uint8_t kLandscapeWorldFlags = 13;
 
@@ -191,13 +191,13 @@ private:
     VeResult LoadWorld(const std::string& path) {
         gfx::Stream* stream = gfx::OpenStream(gfx::kStreamFile, gfx::kStreamRead, path.c_str());
         if (!stream) {
-            TwErrorReportDetail(kModule, __LINE__, "Could not open map file:", path.c_str());
+            TwErrorReportDetail(kLandscapeModule, __LINE__, "Could not open map file:", path.c_str());
             return kVeFail;
         }
         if (gfx::FindChunk(stream, gfx::kChunkWorld, nullptr, nullptr)) world_ = gfx::ReadWorld(stream);
         gfx::CloseStream(stream);
         if (!world_) {
-            TwErrorReportDetail(kModule, __LINE__, "Could not read the map file - corrupted?:", path.c_str());
+            TwErrorReportDetail(kLandscapeModule, __LINE__, "Could not read the map file - corrupted?:", path.c_str());
             return kVeFail;
         }
         gfx::GetWorldBox(world_)->sup.y += kWorldTopRaise;

@@ -39,16 +39,16 @@ constexpr float kRocketTrailFactor = 1.5f;
 constexpr float kRocketSweepBack = 4.0f;
 constexpr int kBulletTargetGroups[] = {4, 8, 9};
 
-gfx::V3d Unit(gfx::V3d v, gfx::V3d fallback) {
+gfx::V3d UnitOr(gfx::V3d v, gfx::V3d fallback) {
     gfx::V3d out;
     return gfx::NormalizeVector(&out, &v) > 0 ? out : fallback;
 }
 
 // The at-vector follows the velocity; right and up are rebuilt around it.
 void AlongVelocity(gfx::Matrix* m, gfx::V3d velocity) {
-    m->at = Unit(velocity, m->at);
+    m->at = UnitOr(velocity, m->at);
     const gfx::V3d worldUp = {0, 1, 0};
-    m->right = Unit(gfx::Cross(worldUp, m->at), m->right);
+    m->right = UnitOr(gfx::Cross(worldUp, m->at), m->right);
     m->up = gfx::Cross(m->at, m->right);
     gfx::MarkMatrixUpdated(m);
 }
@@ -113,7 +113,7 @@ gfx::V3d PointAlong(const gfx::Line& segment, float fraction) {
     return gfx::Add(segment.start, gfx::Scale(gfx::Sub(segment.end, segment.start), fraction));
 }
 
-void Emit(WeaponsState& state, std::int32_t system, const render::Particle* head) {
+void EmitThroughGame(WeaponsState& state, std::int32_t system, const render::Particle* head) {
     if (state.game) state.game->Emit(system, head, 0);
 }
 
@@ -154,7 +154,7 @@ void DirectHit(WeaponsState& state, Projectile& projectile, ITwObject* target, c
     FreeProjectile(projectile);
 }
 
-void Play(int sound, const gfx::V3d& position) {
+void PlayWeaponSound(int sound, const gfx::V3d& position) {
     if (sound >= 0) PlayEffect(sound, &position, 1.0f);
 }
 
@@ -173,7 +173,7 @@ void EmitTrail(WeaponsState& state, Projectile& projectile, float dt) {
         puff.velocity = {WeaponsRandom(-5, 5), 15.0f, WeaponsRandom(-5, 5)};
         puff.growth = rocket ? 0.75f : 0.1f;
         SetSmokeColourBytes(&puff);
-        Emit(state, kParticlesSmoke, &puff.head);
+        EmitThroughGame(state, kParticlesSmoke, &puff.head);
     }
 }
 
@@ -184,7 +184,7 @@ bool CheckBombOrRocket(WeaponsState& state, Projectile& projectile, const gfx::L
     if (state.Landscape() && !VeFailed(state.Landscape()->RayTest(&step, &ground)) && ground.hit) {
         EmitFadeSprite(state, kParticlesMaroon, {ground.point.x, ground.point.y + kExplosionHeight, ground.point.z});
         if (projectile.ordnance->blast > 0) BlastDamage(state, projectile, ground.point);
-        Play(projectile.kind == kOrdnanceBomb ? state.soundExplosionMedium
+        PlayWeaponSound(projectile.kind == kOrdnanceBomb ? state.soundExplosionMedium
              : projectile.kind == kOrdnanceRocket ? state.soundExplosionSmall
                                                  : state.soundBulletGround,
              ground.point);
@@ -260,7 +260,7 @@ void EmitFadeSprite(WeaponsState& state, std::int32_t system, const gfx::V3d& po
     sprite.head.colour = {255, 255, 255, 128};
     sprite.life = kSpriteLife;
     sprite.fade = kSpriteFade;
-    Emit(state, system, &sprite.head);
+    EmitThroughGame(state, system, &sprite.head);
 }
 
 void BlastDamage(WeaponsState& state, const Projectile& projectile, const gfx::V3d& centre) {
