@@ -75,6 +75,8 @@ inline constexpr SwitchRow kSwitchTable[] = {
     // The game.
     {SwitchKind::Variable, "", "CORVUS_VIEWS", SwitchType::Number, "1", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_MENU_PAGE", SwitchType::File, "none (the title, then main)", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_MISSION", SwitchType::Number, "none (the menus)", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_RESTART_AFTER", SwitchType::Number, "none (no restart)", kReadmeVariables},
 };
 
 // The row of a variable (section empty) or of a key, or null.

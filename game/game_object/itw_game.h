@@ -18,7 +18,9 @@ struct Raster;
 struct ITwObject;
 struct ITwLandscape;
 struct ITwWeapons;
-struct TwMissionStart;
+namespace game {
+struct MissionStartRecord;
+}
 
 // Calls back for one live object; a failure stops the walk.
 using TwObjectVisitor = VeResult (*)(ITwObject* object, void* user);
@@ -28,7 +30,7 @@ using TwViewCallback = void (*)(gfx::Raster* cameraRaster, void* user);
 struct ITwGame : IVeUnknown {
     virtual VeResult Reserved3() = 0;
     virtual VeResult Reserved4() = 0;
-    virtual VeResult Start(const TwMissionStart* record) = 0;
+    virtual VeResult Start(const game::MissionStartRecord* record) = 0;
     virtual VeResult Restart() = 0;
     virtual VeResult End() = 0;
     virtual VeResult Update() = 0;

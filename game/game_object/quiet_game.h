@@ -42,7 +42,7 @@ public:
     std::uint32_t Release() override { return 1; }
     VeResult Reserved3() override { return kVeOk; }
     VeResult Reserved4() override { return kVeOk; }
-    VeResult Start(const TwMissionStart*) override { return kVeFail; }
+    VeResult Start(const game::MissionStartRecord*) override { return kVeFail; }
     VeResult Restart() override { return kVeFail; }
     VeResult End() override { return kVeOk; }
     VeResult Update() override { return kVeOk; }

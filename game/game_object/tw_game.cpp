@@ -1,64 +1,93 @@
-// The game object (module twopgame) as far as the menus need it today: an
-// object the menu services can hold, so the menus run. It answers its
-// identity and the ITwGame slots in their order; until the game loop gives
-// them their work each logs "not ported" and fails (or answers nothing),
-// and the menu flow refuses missions. Objects made outside a mission (the
-// viewer's, the tests') see no step length and no game lists through it.
+// The game object (module twopgame): the one object a mission lives in. The
+// menu flow (game/menus/play_mission.cpp) starts, steps, draws and ends
+// missions through ITwGame; the menu services create the object once at
+// start. Until the game loop is built every slot logs its "not ported" line
+// (TwGameSlots): Start fails, so the menus stay on their page when a
+// mission is asked for, and the rest return their empty answers.
 
 #include "game/game_object/tw_game.h"
 
 #include "framework/framework_object.h"
 #include "framework/not_ported.h"
-#include "game/game_object/itw_game.h"
 
 namespace {
 
-constexpr const char* kGameSlotPrefix = "TwGame: ITwGame";
+constexpr const char* kSlotPrefix = "TwGame";
 
-VeResult GameSlotMissing(unsigned slot) { return SlotNotPorted(kGameSlotPrefix, slot, kVeFail); }
-template <class T>
-T GameSlotValueMissing(unsigned slot) {
-    SlotNotPorted(kGameSlotPrefix, slot, kVeFail);
-    return T{};
-}
-
-class TwGame final : public FrameworkObject<ITwGame, kIidTwGame> {
-public:
-    VeResult Reserved3() override { return kVeOk; }
-    VeResult Reserved4() override { return kVeOk; }
-    VeResult Start(const TwMissionStart*) override { return GameSlotMissing(5); }
-    VeResult Restart() override { return GameSlotMissing(6); }
-    VeResult End() override { return GameSlotMissing(7); }
-    VeResult Update() override { return GameSlotMissing(8); }
-    VeResult Render(TwViewCallback, void*) override { return GameSlotMissing(9); }
-    VeResult HandleEvent(const InputEvent*) override { return GameSlotMissing(10); }
-    std::int32_t GetResult() override { return GameSlotValueMissing<std::int32_t>(11); }
-    VeResult AddObject(ITwObject*, std::int32_t, std::int32_t) override { return GameSlotMissing(12); }
-    VeResult SpawnArchetype(const char*, std::int32_t, ITwObject** out) override {
-        if (out) *out = nullptr;
-        return GameSlotMissing(13);
-    }
-    float* GetStepTime() override { return GameSlotValueMissing<float*>(14); }
-    void* GetAux() override { return GameSlotValueMissing<void*>(15); }
-    ITwWeapons* GetWeapons() override { return GameSlotValueMissing<ITwWeapons*>(16); }
-    VeResult Reserved17() override { return kVeOk; }
-    VeResult Broadcast(std::int32_t, std::int32_t) override { return GameSlotMissing(18); }
-    VeResult Emit(std::int32_t, const void*, std::int32_t) override { return GameSlotMissing(19); }
-    VeResult SetLandscape(ITwLandscape*) override { return GameSlotMissing(20); }
-    ITwObject* GetRandomPlayer() override { return GameSlotValueMissing<ITwObject*>(21); }
-    ITwObject* FindById(std::int32_t) override { return GameSlotValueMissing<ITwObject*>(22); }
-    ITwObject* FindNearest(std::int32_t, const gfx::V3d*) override { return GameSlotValueMissing<ITwObject*>(23); }
-    float GetGroupAlive(std::int32_t) override { return GameSlotValueMissing<float>(24); }
-    VeResult ForEachAlive(std::int32_t, TwObjectVisitor, void*) override { return GameSlotMissing(25); }
-    std::int32_t GetScore() override { return GameSlotValueMissing<std::int32_t>(26); }
-    VeResult DrawText(std::int32_t, std::int32_t, const char*) override { return GameSlotMissing(27); }
-    VeResult DrawCentredText(std::int32_t, const char*) override { return GameSlotMissing(28); }
-    VeResult AddFrameDraw(ITwObject*) override { return GameSlotMissing(29); }
-    std::int32_t GetCheat(std::int32_t) override { return GameSlotValueMissing<std::int32_t>(30); }
-    float GetEnemyEndurance() override { return GameSlotValueMissing<float>(31); }
-    float GetDifficultyFactor() override { return GameSlotValueMissing<float>(32); }
+// Slot positions: 3 is the first after IVeUnknown's three.
+enum TwGameSlot : unsigned {
+    kSlotReserved3 = 3, kSlotReserved4, kSlotStart, kSlotRestart, kSlotEnd, kSlotUpdate, kSlotRender,
+    kSlotHandleEvent, kSlotGetResult, kSlotAddObject, kSlotSpawnArchetype, kSlotGetStepTime, kSlotGetAux,
+    kSlotGetWeapons, kSlotReserved17, kSlotBroadcast, kSlotEmit, kSlotSetLandscape, kSlotGetRandomPlayer,
+    kSlotFindById, kSlotFindNearest, kSlotGetGroupAlive, kSlotForEachAlive, kSlotGetScore, kSlotDrawText,
+    kSlotDrawCentredText, kSlotAddFrameDraw, kSlotGetCheat, kSlotGetEnemyEndurance, kSlotGetDifficultyFactor,
 };
 
+VeResult NotPorted(unsigned slot, VeResult result = kVeOk) { return SlotNotPorted(kSlotPrefix, slot, result); }
+
+class TwGame final : public FrameworkObject<TwGameSlots, kIidTwGame> {};
+
 }  // namespace
+
+VeResult TwGameSlots::Reserved3() { return kVeOk; }
+VeResult TwGameSlots::Reserved4() { return kVeOk; }
+VeResult TwGameSlots::Start(const game::MissionStartRecord*) { return NotPorted(kSlotStart, kVeFail); }
+VeResult TwGameSlots::Restart() { return NotPorted(kSlotRestart); }
+VeResult TwGameSlots::End() { return NotPorted(kSlotEnd); }
+VeResult TwGameSlots::Update() { return NotPorted(kSlotUpdate); }
+VeResult TwGameSlots::Render(TwViewCallback, void*) { return NotPorted(kSlotRender); }
+VeResult TwGameSlots::HandleEvent(const InputEvent*) { return NotPorted(kSlotHandleEvent); }
+std::int32_t TwGameSlots::GetResult() { return NotPorted(kSlotGetResult); }
+VeResult TwGameSlots::AddObject(ITwObject*, std::int32_t, std::int32_t) { return NotPorted(kSlotAddObject); }
+VeResult TwGameSlots::SpawnArchetype(const char*, std::int32_t, ITwObject** out) {
+    if (out) *out = nullptr;
+    return NotPorted(kSlotSpawnArchetype, kVeFail);
+}
+float* TwGameSlots::GetStepTime() {
+    NotPorted(kSlotGetStepTime);
+    return nullptr;
+}
+void* TwGameSlots::GetAux() {
+    NotPorted(kSlotGetAux);
+    return nullptr;
+}
+ITwWeapons* TwGameSlots::GetWeapons() {
+    NotPorted(kSlotGetWeapons);
+    return nullptr;
+}
+VeResult TwGameSlots::Reserved17() { return kVeOk; }
+VeResult TwGameSlots::Broadcast(std::int32_t, std::int32_t) { return NotPorted(kSlotBroadcast); }
+VeResult TwGameSlots::Emit(std::int32_t, const void*, std::int32_t) { return NotPorted(kSlotEmit); }
+VeResult TwGameSlots::SetLandscape(ITwLandscape*) { return NotPorted(kSlotSetLandscape); }
+ITwObject* TwGameSlots::GetRandomPlayer() {
+    NotPorted(kSlotGetRandomPlayer);
+    return nullptr;
+}
+ITwObject* TwGameSlots::FindById(std::int32_t) {
+    NotPorted(kSlotFindById);
+    return nullptr;
+}
+ITwObject* TwGameSlots::FindNearest(std::int32_t, const gfx::V3d*) {
+    NotPorted(kSlotFindNearest);
+    return nullptr;
+}
+float TwGameSlots::GetGroupAlive(std::int32_t) {
+    NotPorted(kSlotGetGroupAlive);
+    return 0;
+}
+VeResult TwGameSlots::ForEachAlive(std::int32_t, TwObjectVisitor, void*) { return NotPorted(kSlotForEachAlive, kVeFail); }
+std::int32_t TwGameSlots::GetScore() { return NotPorted(kSlotGetScore); }
+VeResult TwGameSlots::DrawText(std::int32_t, std::int32_t, const char*) { return NotPorted(kSlotDrawText); }
+VeResult TwGameSlots::DrawCentredText(std::int32_t, const char*) { return NotPorted(kSlotDrawCentredText); }
+VeResult TwGameSlots::AddFrameDraw(ITwObject*) { return NotPorted(kSlotAddFrameDraw, kVeFail); }
+std::int32_t TwGameSlots::GetCheat(std::int32_t) { return NotPorted(kSlotGetCheat); }
+float TwGameSlots::GetEnemyEndurance() {
+    NotPorted(kSlotGetEnemyEndurance);
+    return 1.0f;
+}
+float TwGameSlots::GetDifficultyFactor() {
+    NotPorted(kSlotGetDifficultyFactor);
+    return 1.0f;
+}
 
 VeResult CreateTwGame(IVeUnknown* outer, IVeUnknown** out) { return CreateFrameworkObject<TwGame>(outer, out); }

@@ -15,6 +15,7 @@
 #include "framework/factory.h"
 #include "framework/ive_storage.h"
 #include "framework/ive_stream.h"
+#include "game/menus/mission_rules.h"
 #include "game/menus/mods_hooks.h"
 #include "game/settings/setting_values.h"
 #include "game/web_links/file_links.h"
@@ -56,12 +57,6 @@ void SetFlagSetting(IVeProperty* settings, const char* section, const char* key,
     if (!settings || !SelectOrAddSection(settings, section)) return;
     settings->DeleteKey(key);
     if (value != 0) settings->SetString(key, std::to_string(value).c_str());
-}
-
-Pilot* CurrentPilot(Roster& roster) {
-    if (roster.current < 0 || roster.current >= kRosterSlots) return nullptr;
-    Pilot& pilot = roster.slots[std::size_t(roster.current)];
-    return pilot.used ? &pilot : nullptr;
 }
 
 MenuStep Quit(const CommandCall&) { return {true, {}}; }
@@ -380,8 +375,7 @@ constexpr MenuCommand kMenuCommands[] = {
 }  // namespace command_actions
 
 std::string BriefingPage(int mission) {
-    const int briefing = mission < 26 ? mission : ((mission - 1) % 25) + 1;
-    return "Missions\\" + std::to_string(briefing) + "\\mission.html";
+    return "Missions\\" + std::to_string(MissionFolderNumber(mission)) + "\\mission.html";
 }
 
 void SplitPilotName(const std::string& name, Pilot& pilot) {

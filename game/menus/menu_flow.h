@@ -16,6 +16,7 @@ struct MenuFlow {
     float loadProgress = 0;  // 0 ... 1
     int loadedMission = 0;   // 0: none
     int missionResult = 0;
+    int lastMissionScore = 0;  // the game's score of the last mission played
 };
 
 MenuFlow& Flow();

@@ -1,8 +1,10 @@
 // The menu loop (module twmenu): builds the menu screen for the running
-// video mode, shows the title and then the page the player is on, and acts
-// on every chosen link through the command table (menu_commands.cpp). The
-// actions that need the screen, the sound or the game object are
-// implemented here for the table. GameMain (game/startup) calls RunMenus
+// video mode, shows the title and then
+// the page the player is on, and acts on every chosen link through the
+// command table (menu_commands.cpp). The actions that need the screen, the
+// sound or the game object are implemented here for the table; missions
+// run through play_mission.cpp, mode changes through video_change.cpp.
+// CORVUS_MISSION skips the menus and plays one mission over and over. GameMain (game/startup) calls RunMenus
 // once the menu services run; it returns when the player quits or the
 // window is closed.
 //
@@ -21,9 +23,13 @@
 #include "game/effects/effect_sounds.h"
 #include "game/menus/menu_commands.h"
 #include "game/menus/menu_flow.h"
+#include "game/menus/live_mission_stage.h"
 #include "game/menus/menu_screen.h"
+#include "game/menus/play_mission.h"
+#include "game/menus/video_change.h"
 #include "game/menus/run_page.h"
 #include "game/roster/roster.h"
+#include "game/settings/language.h"
 #include "game/settings/menu_services.h"
 #include "game/startup/menu_loop.h"
 #include "game/startup/window_messages.h"
@@ -33,6 +39,7 @@
 #include "gfx/display/display.h"
 #include "platform/input/input_event.h"
 #include "platform/input/key_codes.h"
+#include "platform/os/game_path.h"
 #include "startup/log.h"
 #include "startup/switches.h"
 
@@ -72,10 +79,12 @@ bool IsLetter(std::uint32_t key) { return key >= 'a' && key <= 'z'; }
 class LiveMenuActions : public MenuActions {
 public:
     std::string PlayMission(int mission) override {
-        PortLog("Menus: mission %d asked for; missions are not ported yet", mission);
-        return Flow().page;
+        LiveMissionStage stage;
+        const std::string page = game::PlayMission(mission, stage);
+        // A mission that did not start leaves the player where they were.
+        return page.empty() ? Flow().page : page;
     }
-    int LastMissionScore() override { return 0; }
+    int LastMissionScore() override { return Flow().lastMissionScore; }
     void Credits() override {
         for (int number = 1; number <= kCreditsPages && !QuitRequested(); ++number) {
             char page[32];
@@ -91,8 +100,8 @@ public:
             if (escaped) break;
         }
     }
-    void ChangeVideoMode(int mode) override { PortLog("Menus: video mode %d asked for; mode changes are not ported yet", mode); }
-    void ChangeRenderer(int renderer) override { PortLog("Menus: renderer %d asked for; there is one renderer", renderer); }
+    void ChangeVideoMode(int mode) override { ChangeVideoModeWithScreenTest(mode); }
+    void ChangeRenderer(int renderer) override { SwitchRenderer(renderer); }
     void ApplyDisplayMode(int mode) override { gfx::SetDisplayMode(mode); }
     void SetMusicVolume(float volume) override {
         if (Services().music) Services().music->SetVolume(volume);
@@ -164,31 +173,25 @@ public:
     }
 };
 
-// The size and depth of the running video mode (640 x 480 x 16 when none).
-void RunningMode(int* width, int* height, int* depth) {
-    const VideoState& video = Video();
-    *width = 640, *height = 480, *depth = 16;
-    if (video.runningMode < 0 || video.runningMode >= int(video.modes.size())) return;
-    const ModeEntry& mode = video.modes[std::size_t(video.runningMode)];
-    *width = mode.width, *height = mode.height, *depth = mode.depth;
-}
-
 }  // namespace
 }  // namespace game
 
 VeResult RunMenus() {
     using namespace game;
-    int width = 0, height = 0, depth = 0;
-    RunningMode(&width, &height, &depth);
-    const VeResult made = MakeMenuCamera(width, height, depth);
-    if (VeFailed(made)) {
+    if (!OpenMenuScreen()) {
         PortLog("Menus: the menu screen could not be made");
-        return made;
+        return kVeFail;
     }
-    TwMenu_OpenBrowser();
 
     MenuFlow& flow = Flow();
     MenuServices& services = Services();
+    {
+        LiveMissionStage stage;
+        if (RunMissionFromSwitch(SwitchText("CORVUS_MISSION"), stage)) {
+            CloseMenuScreen();
+            return kVeOk;
+        }
+    }
     if (const char* start = SwitchText("CORVUS_MENU_PAGE"); start && *start) {
         PortLog("Menus: start page %s", start);
         flow.page = start;

@@ -16,6 +16,7 @@
 
 #include "framework/factory.h"
 #include "game/effects/effect_sounds.h"
+#include "game/menus/menu_flow.h"
 #include "game/errors/error_reports.h"
 #include "game/roster/roster.h"
 #include "game/settings/language.h"
@@ -187,7 +188,7 @@ VeResult StartMenuServices(IVeProperty* settings) {
         return kVeFail;
     }
     services.window->AddMessageHandler(HandleGameWindowMessage);
-    services.game = CreateInstanceAs<IVeUnknown>(kClassTwGame, kIidTwGame);
+    services.game = CreateInstanceAs<ITwGame>(kClassTwGame, kIidTwGame);
     if (!services.game) {
         Report(kErrorGameComponent);
         return kVeFail;
@@ -204,8 +205,12 @@ VeResult StartMenuServices(IVeProperty* settings) {
     ReadCheatSettings(settings, start);
     ReadControlSettings(settings, services.menu);
     ReadSoundSettings(settings, services.menu);
-    services.clickSound = LoadEffect(kMenuClickSound, kMenuClickInstances, kEffectMayRestart);
+    ReloadMenuClick();
     return kVeOk;
+}
+
+void ReloadMenuClick() {
+    Services().clickSound = LoadEffect(kMenuClickSound, kMenuClickInstances, kEffectMayRestart);
 }
 
 void EndMenuServices() {
@@ -222,6 +227,8 @@ void EndMenuServices() {
     ReleaseAndClear(services.soundStorage);
     ReleaseAndClear(services.soundOutput);
     ReleaseAndClear(services.soundControl);
+    if (services.game && Flow().loadedMission != 0) services.game->End();
+    Flow().loadedMission = 0;
     ReleaseAndClear(services.game);
     ReleaseLanguage();
     EndInput(services);

@@ -8,6 +8,7 @@
 #include "framework/ive_hash.h"
 #include "framework/ive_property.h"
 #include "framework/ive_storage.h"
+#include "game/game_object/tw_game.h"
 #include "game/settings/mission_start.h"
 #include "platform/input/interfaces.h"
 #include "platform/music/interfaces.h"
@@ -40,7 +41,7 @@ struct MenuServices {
     IVeSoundRW* soundReader = nullptr;
     IVeWin32* window = nullptr;
     IVeOS* os = nullptr;
-    IVeUnknown* game = nullptr;
+    ITwGame* game = nullptr;
     MissionStartRecord start;
     MenuSettings menu;
     int clickSound = -1;
@@ -52,8 +53,11 @@ MenuServices& Services();
 // window component or the game object cannot be created; without input,
 // music or sound the game goes on.
 VeResult StartMenuServices(IVeProperty* settings);
-// Ends everything StartMenuServices started; safe to call when it failed.
+// Ends everything StartMenuServices started (and the loaded mission); safe
+// to call when it failed.
 void EndMenuServices();
+// Loads the menu click again: a mission may have released the effects.
+void ReloadMenuClick();
 
 // The number of players CORVUS_VIEWS asks for: 2 to 4, else 1.
 int PlayersFromViews(const char* views);

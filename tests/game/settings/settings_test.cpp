@@ -22,7 +22,7 @@ namespace {
 using fixtures::ReadFile;
 
 // The game object until the game loop is built: nothing but a reference.
-class StandInGame final : public RefCounted<IVeUnknown> {};
+class StandInGame final : public RefCounted<TwGameSlots> {};
 VeResult CreateStandInGame(IVeUnknown* outer, IVeUnknown** out) {
     if (outer) return kVeNoAggregation;
     *out = new StandInGame;
