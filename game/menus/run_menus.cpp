@@ -1,5 +1,5 @@
 // The menu loop (module twmenu): builds the menu screen for the running
-// video mode, shows the title and then
+// video mode, shows the title (the studio logo, title_logo.cpp) and then
 // the page the player is on, and acts on every chosen link through the
 // command table (menu_commands.cpp). The actions that need the screen, the
 // sound or the game object are implemented here for the table; missions
@@ -26,6 +26,7 @@
 #include "game/menus/live_mission_stage.h"
 #include "game/menus/menu_screen.h"
 #include "game/menus/play_mission.h"
+#include "game/menus/title_logo.h"
 #include "game/menus/video_change.h"
 #include "game/menus/run_page.h"
 #include "game/roster/roster.h"
@@ -62,8 +63,29 @@ void PlayMenuClick(float volume) {
 // Any key press ends the title pages.
 bool AnyKeyPressed(std::uint32_t, bool pressed) { return pressed; }
 
+// A key pressed since the last look; the window's messages are pumped.
+bool KeyPressed() {
+    MenuServices& services = Services();
+    if (services.os) services.os->PumpMessages(0, 0);
+    if (!services.input) return false;
+    services.input->Update();
+    bool pressed = false;
+    InputEvent event{};
+    while (services.input->ReadEvent(&event) == kVeOk)
+        pressed = pressed || (services.keyboardDevice != 0 && event.source == services.keyboardDevice &&
+                              event.kind == port::input::kKeyPressed);
+    return pressed;
+}
+
+// The studio logo (music at the effects volume), then the title tune and
+// the title page.
 void TitleSequence() {
     MenuServices& services = Services();
+    if (services.music) services.music->SetVolume(services.menu.channelVolume[1]);
+    if (services.input) services.input->Flush();
+    ShowStudioLogo(port::ResolveGamePath(std::string("language\\") + Language() + "\\Menus\\studiologo.dff"),
+                   kTitleMs, KeyPressed);
+    if (QuitRequested()) return;
     if (services.music) {
         services.music->SetVolume(services.menu.channelVolume[0]);
         services.music->SelectTrack(1);
