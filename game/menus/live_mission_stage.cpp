@@ -83,18 +83,11 @@ void LiveMissionStage::StartMissionMusic() {
 }
 
 bool LiveMissionStage::PassInput(ITwGame& game) {
-    MenuServices& services = Services();
-    if (services.os) services.os->PumpMessages(0, 0);
-    if (!services.input) return false;
-    services.input->Update();
     bool pause = false;
-    InputEvent event{};
-    while (services.input->ReadEvent(&event) == kVeOk) {
-        if (services.keyboardDevice != 0 && event.source == services.keyboardDevice &&
-            event.kind == port::input::kKeyReleased && event.data == port::input::kKeyEscape)
-            pause = true;
+    TakeInputEvents([&game, &pause](const InputEvent& event) {
+        pause = pause || (IsKeyboardEvent(event, port::input::kKeyReleased) && event.data == port::input::kKeyEscape);
         game.HandleEvent(&event);
-    }
+    });
     return pause;
 }
 

@@ -65,15 +65,10 @@ bool AnyKeyPressed(std::uint32_t, bool pressed) { return pressed; }
 
 // A key pressed since the last look; the window's messages are pumped.
 bool KeyPressed() {
-    MenuServices& services = Services();
-    if (services.os) services.os->PumpMessages(0, 0);
-    if (!services.input) return false;
-    services.input->Update();
     bool pressed = false;
-    InputEvent event{};
-    while (services.input->ReadEvent(&event) == kVeOk)
-        pressed = pressed || (services.keyboardDevice != 0 && event.source == services.keyboardDevice &&
-                              event.kind == port::input::kKeyPressed);
+    TakeInputEvents([&pressed](const InputEvent& event) {
+        pressed = pressed || IsKeyboardEvent(event, port::input::kKeyPressed);
+    });
     return pressed;
 }
 

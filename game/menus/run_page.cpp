@@ -55,6 +55,19 @@ void DrawMenuFrame() {
     gfx::ShowMenuRaster(screen.raster, Services().start.vsync != 0);
 }
 
+void TakeInputEvents(const std::function<void(const InputEvent& event)>& take) {
+    MenuServices& services = Services();
+    if (services.os) services.os->PumpMessages(0, 0);
+    if (!services.input) return;
+    services.input->Update();
+    InputEvent event{};
+    while (services.input->ReadEvent(&event) == kVeOk) take(event);
+}
+
+bool IsKeyboardEvent(const InputEvent& event, std::uint16_t kind) {
+    return FromDevice(event, Services().keyboardDevice) && event.kind == kind;
+}
+
 PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& keys, bool keepQueue) {
     MenuScreen& screen = Screen();
     MenuServices& services = Services();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/input/input_event.h"
+
 namespace game {
 
 // How a page run ended.
@@ -25,5 +27,11 @@ PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& k
 
 // Draws the page on screen and the pointer over it, and presents the frame.
 void DrawMenuFrame();
+
+// Pumps the window's messages and hands each queued input event to `take`.
+void TakeInputEvents(const std::function<void(const InputEvent& event)>& take);
+// Whether the event is a key of the keyboard device with that kind (pressed
+// or released).
+bool IsKeyboardEvent(const InputEvent& event, std::uint16_t kind);
 
 }  // namespace game
