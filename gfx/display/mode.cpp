@@ -96,6 +96,7 @@ void ApplyDisplayMode() {
     SdlDisplayModeTarget target(state.window);
     const VideoMode& mode = modes[size_t(state.videoMode)];
     ApplyDisplayModeTo(target, state.displayMode, mode.width, mode.height);
+    FitSurfaceToWindow();
 }
 
 }  // namespace gfx

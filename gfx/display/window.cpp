@@ -70,6 +70,7 @@ bool CreateEngineWindow(int width, int height, const std::string& title) {
     DisplayState& state = Display();
     state.window = window;
     state.context = context;
+    NoteSurfaceSize(width, height);
     port::os::AttachWindow(window);
     return true;
 }

@@ -18,6 +18,7 @@
 #include "gfx/core/raster.h"
 #include "platform/os_component/os_component.h"
 #include "platform/os_component/interfaces.h"
+#include "render/gl/render_target.h"
 #include "startup/log.h"
 #include "tests/fixtures/loaded_libraries.h"
 #include "tests/fixtures/log_capture.h"
@@ -119,6 +120,41 @@ TEST(DisplayEngine, WindowTakesTheOsComponentsWantedSizeAndTitleAndIsAttached) {
     EXPECT_EQ(port::os::GetWindow(), nullptr);
     EXPECT_EQ(win32->Release(), 0u);
     EXPECT_FALSE(VideoStillStarted());
+}
+
+// Every mode draws over the whole window, also where the driver keeps a
+// window's surface at the size it was made with (the offscreen driver
+// these tests run on): the picture of an 800 x 600 mode started in a
+// 640 x 480 window reaches all four corners.
+TEST(DisplayEngine, AModeOfAnotherSizeDrawsOverTheWholeWindow) {
+    ASSERT_TRUE(gfx::OpenEngine());
+    fixtures::KeepLoadedLibraries();
+    int mode = -1;
+    for (int i = 0; i < gfx::NumVideoModes(); ++i)
+        if (gfx::VideoModeInfo(i).width == 800 && gfx::VideoModeInfo(i).height == 600) mode = i;
+    ASSERT_GE(mode, 0);
+    ASSERT_TRUE(gfx::SetVideoMode(mode));
+    ASSERT_TRUE(gfx::StartEngine());
+    SDL_Window* window = gfx::EngineWindow();
+    ASSERT_NE(window, nullptr);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 600);
+
+    render::SetWindowSize(width, height);
+    render::SetRenderTarget(nullptr);
+    const float red[4] = {1, 0, 0, 1};
+    render::Clear(red, false);
+    const int corners[][2] = {{0, 0}, {799, 0}, {0, 599}, {799, 599}};
+    for (const auto& corner : corners) {
+        std::uint8_t pixel[4] = {};
+        render::ReadPixels(corner[0], corner[1], 1, 1, pixel);
+        EXPECT_EQ(pixel[0], 255) << corner[0] << ", " << corner[1];
+        EXPECT_EQ(pixel[1], 0) << corner[0] << ", " << corner[1];
+    }
+    ASSERT_TRUE(gfx::CloseEngine());
+    EXPECT_EQ(port::os::GetWindow(), nullptr);
 }
 
 TEST(DisplayEngine, FailedStartLeavesNothingOpen) {
