@@ -20,6 +20,8 @@ enum VeWindowMessage : std::uint32_t {
     kWmClose = 0x10,
     kWmKeyDown = 0x100,
     kWmKeyUp = 0x101,
+    // One typed character (first parameter: its Latin-1 code).
+    kWmChar = 0x102,
 };
 
 struct IVeOS : IVeUnknown {

@@ -46,4 +46,17 @@ std::uint32_t VirtualKeyFor(SDL_Keycode key) {
     return 0;
 }
 
+std::optional<std::uint32_t> Latin1Character(const char* utf8) {
+    if (!utf8 || !utf8[0]) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    if (lead < 0x80) {
+        if (utf8[1]) return std::nullopt;
+        return lead;
+    }
+    // U+0080 to U+00FF are the two-byte sequences led by 0xC2 and 0xC3.
+    const auto next = static_cast<unsigned char>(utf8[1]);
+    if ((lead != 0xC2 && lead != 0xC3) || (next & 0xC0) != 0x80 || utf8[2]) return std::nullopt;
+    return ((lead & 0x1Fu) << 6) | (next & 0x3Fu);
+}
+
 }  // namespace port::os

@@ -13,7 +13,7 @@
 // Each frame the input device pumps the events (port::os::PumpAllMessages):
 // every SDL event goes to the input device's handler first, then a few
 // become window messages (close, paint, focus, keys through the key table of
-// os_keys.cpp), sent to the handlers from the newest to the oldest until one
+// keys.cpp, and typed text of one Latin-1 character), sent to the handlers from the newest to the oldest until one
 // returns zero. The release of Print Screen raises the display's screenshot
 // request. Closing the window also starts the shutdown watchdog.
 //
@@ -28,6 +28,7 @@
 #include <climits>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/os_component/data_folder.h"
@@ -221,6 +222,12 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            // Key messages carry no characters; typed text that is one
+            // Latin-1 character comes as a character message of its own.
+            if (const std::optional<std::uint32_t> character = port::os::Latin1Character(event.text.text))
+                Send(kWmChar, *character, 0);
             break;
         default:
             break;

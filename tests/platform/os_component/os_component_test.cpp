@@ -377,6 +377,39 @@ TEST_F(OsComponentTest, KeyRepeatsArePresses) {
                                           {0, kWmKeyUp, 81, 0, nullptr}}));
 }
 
+// Key messages carry no characters: typed text comes as character messages,
+// one per text event that is exactly one Latin-1 character.
+TEST_F(OsComponentTest, TypedTextOfOneLatin1CharacterIsACharacterMessage) {
+    struct Case {
+        const char* text;
+        std::uint32_t character;  // 0: no message
+    };
+    const Case cases[] = {
+        {"a", 'a'},          {"A", 'A'},      {"7", '7'},          {" ", ' '},
+        {"\xC3\xBC", 0xFC},  // ü
+        {"\xC3\x9F", 0xDF},  // ß
+        {"\xC3\x84", 0xC4},  // Ä
+        {"\xC2\xA0", 0xA0},  {"\xC3\xBF", 0xFF},
+        {"\xE2\x82\xAC", 0},  // the euro sign is not Latin-1
+        {"\xC4\x80", 0},      // U+0100
+        {"ab", 0},           {"\xC3\xBCx", 0}, {"", 0},
+        {"\xC3", 0},          {"\xC3(", 0},     {"\xC1\xBF", 0},  // cut, broken, overlong
+        {"\xBC", 0},
+    };
+    Start();
+    AddHandlers({0});
+    for (const Case& c : cases) {
+        g_calls.clear();
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        std::strncpy(text.text.text, c.text, sizeof(text.text.text) - 1);
+        Deliver({text});
+        const std::vector<Call> expected =
+            c.character == 0 ? std::vector<Call>{} : std::vector<Call>{{0, kWmChar, c.character, 0, nullptr}};
+        EXPECT_EQ(g_calls, expected) << "text \"" << c.text << "\"";
+    }
+}
+
 TEST_F(OsComponentTest, PrintScreenReleaseRequestsAScreenshotAndSendsNoKey) {
     Start();
     AddHandlers({0});
