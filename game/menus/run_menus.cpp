@@ -22,11 +22,12 @@
 #include "framework/atomic_save.h"
 #include "game/effects/effect_sounds.h"
 #include "game/menus/menu_commands.h"
-#include "game/menus/menu_flow.h"
 #include "game/menus/live_mission_stage.h"
+#include "game/menus/menu_flow.h"
 #include "game/menus/menu_screen.h"
 #include "game/menus/play_mission.h"
 #include "game/menus/title_logo.h"
+#include "game/menus/name_entry.h"
 #include "game/menus/video_change.h"
 #include "game/menus/run_page.h"
 #include "game/roster/roster.h"
@@ -52,7 +53,6 @@ constexpr std::uint32_t kDeleteTimeoutMs = 180000000;
 constexpr std::uint32_t kTitleMs = 5000;
 constexpr std::uint32_t kCreditsPageMs = 5000;
 constexpr int kCreditsPages = 7;
-constexpr std::size_t kNameLimit = 21;
 constexpr float kClickShare = 0.35f;
 
 void PlayMenuClick(float volume) {
@@ -90,8 +90,6 @@ void TitleSequence() {
     std::string text;
     RunPage(text, kTitleMs, AnyKeyPressed);
 }
-
-bool IsLetter(std::uint32_t key) { return key >= 'a' && key <= 'z'; }
 
 class LiveMenuActions : public MenuActions {
 public:
@@ -151,31 +149,35 @@ public:
     }
     std::optional<std::string> EnterName(int slot) override {
         Pilot& pilot = GameRoster().slots[std::size_t(slot)];
-        std::string name;
-        bool shift = false, done = false, first = true;
-        for (;;) {
-            std::snprintf(pilot.surname, sizeof(pilot.surname), "%s_", name.c_str());
+        NameEntry entry;
+        typed_characters::Start(Services().window);
+        std::optional<std::string> name;
+        for (bool first = true;; first = false) {
+            std::snprintf(pilot.surname, sizeof(pilot.surname), "%s_", entry.Name().c_str());
             ShowPage("Menus\\Roster.html");
-            bool changed = false;
+            bool done = false;
+            const auto apply = [&done](NameEntry::Step step) {
+                done = done || step == NameEntry::Step::kDone;
+                return step != NameEntry::Step::kNothing;
+            };
             std::string text;
-            const PageEnd end = RunPage(text, 0, [&](std::uint32_t key, bool pressed) {
-                if (key == port::input::kKeyLeftShift || key == port::input::kKeyRightShift) shift = pressed;
-                if (!pressed) return false;
-                if ((IsLetter(key) || key == ' ') && name.size() < kNameLimit) {
-                    name += shift ? char(std::toupper(int(key))) : char(key);
-                    changed = true;
-                } else if (key == port::input::kKeyBackspace && !name.empty()) {
-                    name.pop_back();
-                    changed = true;
-                } else if (key == port::input::kKeyReturn && !name.empty()) {
-                    done = true;
-                }
-                return changed || done;
-            }, !first);  // keys typed while the page is refreshed still count
-            first = false;
-            if (end == PageEnd::kLink || end == PageEnd::kQuit) return std::nullopt;
-            if (done) return name;
+            const PageEnd end = RunPage(
+                text, 0, [&](std::uint32_t key, bool pressed) { return apply(entry.OnKey(key, pressed)); },
+                !first,  // keys typed while the page is refreshed still count
+                [&] {
+                    bool changed = false;
+                    for (const char typed : typed_characters::Take())
+                        changed = apply(entry.OnCharacter(static_cast<unsigned char>(typed))) || changed;
+                    return changed;
+                });
+            if (end == PageEnd::kLink || end == PageEnd::kQuit) break;
+            if (done) {
+                name = entry.Name();
+                break;
+            }
         }
+        typed_characters::Stop();
+        return name;
     }
     void SaveRoster() override { WriteRoster(GameRoster()); }
     void SaveSettings() override {

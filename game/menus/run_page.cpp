@@ -68,7 +68,8 @@ bool IsKeyboardEvent(const InputEvent& event, std::uint16_t kind) {
     return FromDevice(event, Services().keyboardDevice) && event.kind == kind;
 }
 
-PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& keys, bool keepQueue) {
+PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& keys, bool keepQueue,
+                const PageFrameHook& eachFrame) {
     MenuScreen& screen = Screen();
     MenuServices& services = Services();
     MenuFlow& flow = Flow();
@@ -98,6 +99,7 @@ PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& k
                 }
             }
         }
+        if (eachFrame && eachFrame()) return PageEnd::kKey;
         if (screen.page) {
             const std::int32_t link = screen.page->LinkAt(flow.pointerX, flow.pointerY);
             screen.page->SelectLink(link);

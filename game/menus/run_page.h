@@ -19,11 +19,14 @@ enum class PageEnd {
 
 // Sees every key press (key code) and release; true ends the run.
 using PageKeyHook = std::function<bool(std::uint32_t key, bool pressed)>;
+// Called once a frame after the frame's input events; true ends the run.
+using PageFrameHook = std::function<bool()>;
 
 // Lays the page out, empties the input queue (unless `keepQueue`), then
 // draws frames and follows the pointer until a link is clicked, the timeout
-// (ms, 0: none) passes, F5 or the key hook ends it, or the window is closed.
-PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& keys = {}, bool keepQueue = false);
+// (ms, 0: none) passes, F5 or a hook ends it (kKey), or the window is closed.
+PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& keys = {}, bool keepQueue = false,
+                const PageFrameHook& eachFrame = {});
 
 // Draws the page on screen and the pointer over it, and presents the frame.
 void DrawMenuFrame();
