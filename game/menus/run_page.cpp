@@ -8,6 +8,7 @@
 
 #include "game/menus/menu_flow.h"
 #include "game/menus/menu_screen.h"
+#include "game/menus/minimise.h"
 #include "game/settings/menu_services.h"
 #include "game/startup/window_messages.h"
 #include "gfx/display/display.h"
@@ -76,6 +77,7 @@ PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& k
     if (screen.page) screen.page->Layout(640, 480);
     if (services.input && !keepQueue) services.input->Flush();
     std::uint64_t elapsed = 0;
+    bool altHeld[2] = {false, false};
     while (!QuitRequested()) {
         if (services.os) services.os->PumpMessages(0, 0);
         if (services.input) {
@@ -95,6 +97,10 @@ PageEnd RunPage(std::string& text, std::uint32_t timeoutMs, const PageKeyHook& k
                 } else if (FromDevice(event, services.keyboardDevice)) {
                     const bool pressed = event.kind == kKeyPressed;
                     if (pressed && event.data == kKeyF5) return PageEnd::kKey;
+                    if (IsAltTab(event.data, pressed, altHeld)) {
+                        MinimiseUntilFocused();
+                        return PageEnd::kKey;
+                    }
                     if (keys && keys(event.data, pressed)) return PageEnd::kKey;
                 }
             }

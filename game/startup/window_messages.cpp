@@ -12,6 +12,7 @@ namespace {
 
 bool gQuit = false;
 bool gFocus = false;
+bool gEverFocused = false;
 bool gPainted = false;
 
 constexpr std::int32_t kHandled = 0;
@@ -23,6 +24,7 @@ std::int32_t HandleGameWindowMessage(void*, std::uint32_t message, std::uint32_t
     switch (message) {
     case kWmSetFocus:
         gFocus = true;
+        gEverFocused = true;
         return kHandled;
     case kWmKillFocus:
         gFocus = false;
@@ -40,11 +42,13 @@ std::int32_t HandleGameWindowMessage(void*, std::uint32_t message, std::uint32_t
 
 bool QuitRequested() { return gQuit; }
 bool WindowHasFocus() { return gFocus; }
+bool WindowEverFocused() { return gEverFocused; }
 bool WindowPainted() { return gPainted; }
 
 void ResetWindowFlags() {
     gQuit = false;
     gFocus = false;
+    gEverFocused = false;
     gPainted = false;
 }
 

@@ -13,9 +13,12 @@ std::int32_t HandleGameWindowMessage(void* window, std::uint32_t message, std::u
 // Set when the window is closed: the menus and a running mission end.
 bool QuitRequested();
 bool WindowHasFocus();
+// Whether the window has had the focus at all (some platforms, such as
+// SDL's offscreen driver, never give it).
+bool WindowEverFocused();
 // Whether a paint message came while the window had the focus.
 bool WindowPainted();
-// Back to the start of a run: no quit, no focus, not painted.
+// Back to the start of a run: no quit, no focus (ever), not painted.
 void ResetWindowFlags();
 
 }  // namespace game

@@ -173,17 +173,20 @@ TEST(GameWindowMessages, CloseQuitsFocusIsTrackedOthersGoOn) {
     game::ResetWindowFlags();
     EXPECT_EQ(game::HandleGameWindowMessage(nullptr, kWmPaint, 0, 0), 0);
     EXPECT_FALSE(game::WindowPainted());
+    EXPECT_FALSE(game::WindowEverFocused());
     EXPECT_EQ(game::HandleGameWindowMessage(nullptr, kWmSetFocus, 0, 0), 0);
     EXPECT_TRUE(game::WindowHasFocus());
     EXPECT_EQ(game::HandleGameWindowMessage(nullptr, kWmPaint, 0, 0), 0);
     EXPECT_TRUE(game::WindowPainted());
     EXPECT_EQ(game::HandleGameWindowMessage(nullptr, kWmKillFocus, 0, 0), 0);
     EXPECT_FALSE(game::WindowHasFocus());
+    EXPECT_TRUE(game::WindowEverFocused());  // the menus wait for it to come back
     EXPECT_EQ(game::HandleGameWindowMessage(nullptr, kWmKeyDown, 65, 0), -1);
     EXPECT_FALSE(game::QuitRequested());
     EXPECT_EQ(game::HandleGameWindowMessage(nullptr, kWmClose, 0, 0), 0);
     EXPECT_TRUE(game::QuitRequested());
     game::ResetWindowFlags();
+    EXPECT_FALSE(game::WindowEverFocused());
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// Stepping aside for another program (Alt+Tab): the input devices are
+// released so that nothing typed elsewhere reaches the game, the window is
+// minimised, and the game waits, pumping its window messages, until the
+// window has the focus again. A window that does not go (a platform without
+// minimising, such as SDL's offscreen driver) is not waited for: waiting
+// for a focus that never left would hang the game. While waiting the input
+// device still runs, so that a scripted run goes on and a closed window
+// ends the wait.
+
+#include "game/menus/minimise.h"
+
+#include <SDL.h>
+
+#include <iterator>
+
+#include "game/menus/menu_flow.h"
+#include "game/settings/menu_services.h"
+#include "game/startup/window_messages.h"
+#include "platform/input/key_codes.h"
+#include "platform/os_component/os_component.h"
+#include "startup/log.h"
+
+namespace game {
+
+namespace {
+
+// How long a window may take to go after it was asked to.
+constexpr std::uint32_t kGoingMs = 500;
+constexpr std::uint32_t kPumpWaitMs = 20;
+
+std::uint32_t* DeviceSlots(MenuServices& services, std::size_t index) {
+    std::uint32_t* slots[] = {&services.keyboardDevice, &services.mouseDevice, &services.timerDevice,
+                              &services.joystickDevice};
+    return index < std::size(slots) ? slots[index] : nullptr;
+}
+
+void SetDevicesAcquired(bool acquired) {
+    MenuServices& services = Services();
+    if (!services.input) return;
+    for (std::size_t i = 0; std::uint32_t* device = DeviceSlots(services, i); ++i) {
+        if (*device == 0) continue;
+        if (acquired) services.input->Acquire(*device);
+        else services.input->Unacquire(*device);
+    }
+}
+
+void PumpWhileAway() {
+    MenuServices& services = Services();
+    if (services.os) services.os->PumpMessages(kPumpWaitMs, 0);
+    if (services.input) services.input->Update();
+}
+
+bool Minimised(SDL_Window* window) { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+}  // namespace
+
+bool IsAltTab(std::uint32_t key, bool pressed, bool altHeld[2]) {
+    if (key == port::input::kKeyLeftAlt) altHeld[0] = pressed;
+    if (key == port::input::kKeyRightAlt) altHeld[1] = pressed;
+    return pressed && key == port::input::kKeyTab && (altHeld[0] || altHeld[1]);
+}
+
+void MinimiseUntilFocused() {
+    SetDevicesAcquired(false);
+    SDL_Window* window = port::os::GetWindow();
+    if (window) SDL_MinimizeWindow(window);
+
+    // The focus may have gone already, with the Tab that asked for it.
+    const std::uint32_t asked = SDL_GetTicks();
+    while (!QuitRequested() && !Minimised(window) && WindowHasFocus() && SDL_GetTicks() - asked < kGoingMs)
+        PumpWhileAway();
+    const bool gone = Minimised(window) || (WindowEverFocused() && !WindowHasFocus());
+    if (gone) {
+        PortLog("Menus: minimised; waiting for the focus");
+        while (!QuitRequested() && !WindowHasFocus()) PumpWhileAway();
+        PortLog("Menus: the window has the focus again");
+    }
+    if (window) SDL_RestoreWindow(window);
+    SetDevicesAcquired(true);
+    MenuServices& services = Services();
+    if (services.input) services.input->Flush();
+    Flow().click = false;
+}
+
+}  // namespace game
