@@ -1,7 +1,8 @@
 // corvus_port's menus on fresh copies of the demo folder, driven by input
 // scripts: a volume slider on the options page, back to main (which saves
-// corvus.ini), the last screenshot showing main with the pointer; and a
-// pilot made by typing a name on the roster page.
+// corvus.ini), the last screenshot showing main with the pointer; a pilot
+// made by typing a name on the roster page; a pilot retired only once the
+// player confirms; and a key captured for the guns on the controls page.
 
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/leak_options.h"
@@ -129,6 +130,65 @@ TEST(MenuFlow, TypedPilotNameIsWrittenOnceSplitAtItsLastSpace) {
     EXPECT_EQ(roster.find("forenames = Bill\nsirname = Bow\n", pilot), roster.find("forenames", pilot)) << roster;
     EXPECT_NE(roster.find("[Character1]"), std::string::npos) << roster;  // the demo pilot stays
     EXPECT_NE(roster.find("current = 2"), std::string::npos) << roster;
+}
+
+// Link colour of the demo pages (#F0C060) somewhere in the box.
+bool LinkTextIn(const std::string& bmp, int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const Rgb pixel = BmpPixel(bmp, x, y);
+            if (pixel.r > 200 && pixel.g > 160 && pixel.g < 215 && pixel.b < 130) return true;
+        }
+    return false;
+}
+
+TEST(MenuFlow, RetiringAPilotAsksFirstThenEmptiesTheSlot) {
+    // "Retire" of slot 1 on the roster at (440, 210); on the question
+    // "Retire" at (275, 266) and "Keep flying" at (345, 266).
+    struct Case {
+        const char* answer;
+        int moveX;
+        bool retired;
+    };
+    const Case cases[] = {{"keep flying", -95, false}, {"retire", -165, true}};
+    for (const Case& c : cases) {
+        fixtures::TempFolder work;
+        const fs::path data = RunMenus(work, "Menus\\Roster.html",
+                                       "500 move -1000 -1000\n600 move 430 208\n1500 down 1\n1550 up 1\n"
+                                       "2500 move " + std::to_string(c.moveX) + " 56\n3500 down 1\n3550 up 1\n"
+                                       "6000 quit\n");
+        const std::string roster = fixtures::ReadFile(data / "characters.ini");
+        EXPECT_EQ(roster.find("[Character1]") == std::string::npos, c.retired) << c.answer << "\n" << roster;
+        EXPECT_EQ(roster.find("Finch") == std::string::npos, c.retired) << c.answer << "\n" << roster;
+        // No pilot left: none is current.
+        EXPECT_NE(roster.find(c.retired ? "current = 0" : "current = 1"), std::string::npos) << c.answer << "\n" << roster;
+    }
+}
+
+TEST(MenuFlow, AKeyCapturedForTheGunsIsSavedAndDescribed) {
+    // Options: "Controls" at (317, 284); controls: the guns' binding
+    // "Keyboard Space bar" at (264 ... 402, 204). The pointer leaves the link
+    // after the capture, which shows it in the link colour again.
+    fixtures::TempFolder work;
+    const fs::path data = RunMenus(work, "Menus\\options.html",
+                                   "500 move -1000 -1000\n600 move 307 282\n1500 down 1\n1550 up 1\n"
+                                   "2500 move 23 -80\n3500 down 1\n3550 up 1\n"
+                                   "4500 key Q down\n4550 key Q up\n"
+                                   "5500 move 200 200\n"
+                                   "7500 quit\n");
+    const std::string saved = fixtures::ReadFile(data / "corvus.ini");
+    const std::size_t fire = saved.find("[Player1Fire]");
+    ASSERT_NE(fire, std::string::npos) << saved;
+    const std::string section = saved.substr(fire, saved.find("\n[", fire + 1) - fire);
+    EXPECT_NE(section.find("type = keyboard\n"), std::string::npos) << section;
+    EXPECT_NE(section.find("key = Q\n"), std::string::npos) << section;
+    EXPECT_EQ(section.find("spacebar"), std::string::npos) << section;
+
+    // The controls page again: "Keyboard Q", where "Space bar" was.
+    const std::string shot = fixtures::ReadFile(data / "screenshot.bmp");
+    EXPECT_TRUE(LinkTextIn(shot, 264, 198, 330, 210));
+    EXPECT_FALSE(LinkTextIn(shot, 350, 198, 402, 210));
+    EXPECT_TRUE(LinkTextIn(shot, 264, 214, 340, 226));  // the next row stays
 }
 
 }  // namespace
