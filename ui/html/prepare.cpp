@@ -51,8 +51,11 @@ void LoadPicture(IVeObjHash* cached, const std::string& source, const PrepareCon
     }
     IPortImage* loaded = nullptr;
     if (!context.images || context.images->LoadImageFile(context.storage, path.c_str(), context.rasterParams, &loaded) < 0 ||
-        !loaded)
+        !loaded) {
+        // The page still shows, with nothing in the picture's place.
+        PortLog("Menus: cannot read the picture %s", path.c_str());
         return;
+    }
     Ref<IPortImage> image(loaded);
     std::int32_t width = 0, height = 0;
     image->GetWidth(&width);

@@ -344,12 +344,8 @@ TEST_F(DemoData, PagesUseOnlyWhatTheMenusAndTheParserKnow) {
     EXPECT_GE(pages, 33);
 }
 
-// The menu-opening half of the page walk (each page opened with
-// CORVUS_MENU_PAGE logs no "Couldn't load raster" and adds nothing to the
-// error log) needs the game's menus, which are not built yet.
-TEST_F(DemoData, EveryPageOpensInTheMenusWithoutErrors) {
-    GTEST_SKIP() << "the menus (CORVUS_MENU_PAGE) are not built yet; the static checks above stand in for now";
-}
+// The menu-opening half of the page walk is demo_pages_test.cpp: it opens
+// every page inside the game's own start-up.
 
 // --- data files and what they name ---
 
