@@ -43,14 +43,25 @@ Rgb BmpPixel(const std::string& bmp, int x, int y) {
     return {bmp[at + 2] & 0xFF, bmp[at + 1] & 0xFF, bmp[at] & 0xFF};
 }
 
+// Whether some pixel of the box matches.
+template <typename Match>
+bool AnyPixelIn(const std::string& bmp, int left, int top, int right, int bottom, Match match) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (match(BmpPixel(bmp, x, y))) return true;
+    return false;
+}
+
 // The pointer's arrow colour somewhere in the box.
 bool PointerIn(const std::string& bmp, int left, int top, int right, int bottom) {
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            const Rgb pixel = BmpPixel(bmp, x, y);
-            if (pixel.r > 200 && pixel.g > 150 && pixel.g < 200 && pixel.b < 110) return true;
-        }
-    return false;
+    return AnyPixelIn(bmp, left, top, right, bottom,
+                      [](Rgb pixel) { return pixel.r > 200 && pixel.g > 150 && pixel.g < 200 && pixel.b < 110; });
+}
+
+// Link colour of the demo pages (#F0C060) somewhere in the box.
+bool LinkTextIn(const std::string& bmp, int left, int top, int right, int bottom) {
+    return AnyPixelIn(bmp, left, top, right, bottom,
+                      [](Rgb pixel) { return pixel.r > 200 && pixel.g > 160 && pixel.g < 215 && pixel.b < 130; });
 }
 
 // A fresh copy of the demo folder (its 640 x 480 mode: page space is
@@ -130,16 +141,6 @@ TEST(MenuFlow, TypedPilotNameIsWrittenOnceSplitAtItsLastSpace) {
     EXPECT_EQ(roster.find("forenames = Bill\nsirname = Bow\n", pilot), roster.find("forenames", pilot)) << roster;
     EXPECT_NE(roster.find("[Character1]"), std::string::npos) << roster;  // the demo pilot stays
     EXPECT_NE(roster.find("current = 2"), std::string::npos) << roster;
-}
-
-// Link colour of the demo pages (#F0C060) somewhere in the box.
-bool LinkTextIn(const std::string& bmp, int left, int top, int right, int bottom) {
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            const Rgb pixel = BmpPixel(bmp, x, y);
-            if (pixel.r > 200 && pixel.g > 160 && pixel.g < 215 && pixel.b < 130) return true;
-        }
-    return false;
 }
 
 TEST(MenuFlow, RetiringAPilotAsksFirstThenEmptiesTheSlot) {
