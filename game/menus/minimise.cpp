@@ -1,7 +1,8 @@
-// Stepping aside for another program (Alt+Tab): the input devices are
-// released so that nothing typed elsewhere reaches the game, the window is
-// minimised, and the game waits, pumping its window messages, until the
-// window has the focus again. A window that does not go (a platform without
+// Stepping aside for another program (Alt+Tab, or a web page opened from
+// a page): the input devices are released so that nothing typed elsewhere
+// reaches the game, the window is minimised (for Alt+Tab), and the game
+// waits, pumping its window messages, until the window has the focus
+// again. A window that does not go (a platform without
 // minimising, such as SDL's offscreen driver) is not waited for: waiting
 // for a focus that never left would hang the game. While waiting the input
 // device still runs, so that a scripted run goes on and a closed window
@@ -24,8 +25,10 @@ namespace game {
 
 namespace {
 
-// How long a window may take to go after it was asked to.
+// How long a window may take to go after it was asked to, and how long an
+// opened program may take to come to the front.
 constexpr std::uint32_t kGoingMs = 500;
+constexpr std::uint32_t kOpeningMs = 2000;
 constexpr std::uint32_t kPumpWaitMs = 20;
 
 std::uint32_t* DeviceSlots(MenuServices& services, std::size_t index) {
@@ -60,26 +63,34 @@ bool IsAltTab(std::uint32_t key, bool pressed, bool altHeld[2]) {
     return pressed && key == port::input::kKeyTab && (altHeld[0] || altHeld[1]);
 }
 
-void MinimiseUntilFocused() {
+namespace {
+
+void StepAsideUntilFocused(bool minimise, std::uint32_t goingMs) {
     SetDevicesAcquired(false);
     SDL_Window* window = port::os::GetWindow();
-    if (window) SDL_MinimizeWindow(window);
+    if (window && minimise) SDL_MinimizeWindow(window);
 
     // The focus may have gone already, with the Tab that asked for it.
     const std::uint32_t asked = SDL_GetTicks();
-    while (!QuitRequested() && !Minimised(window) && WindowHasFocus() && SDL_GetTicks() - asked < kGoingMs)
+    while (!QuitRequested() && !Minimised(window) && WindowHasFocus() && SDL_GetTicks() - asked < goingMs)
         PumpWhileAway();
     const bool gone = Minimised(window) || (WindowEverFocused() && !WindowHasFocus());
     if (gone) {
-        PortLog("Menus: minimised; waiting for the focus");
+        PortLog("Menus: %s; waiting for the focus", minimise ? "minimised" : "another program has the focus");
         while (!QuitRequested() && !WindowHasFocus()) PumpWhileAway();
         PortLog("Menus: the window has the focus again");
     }
-    if (window) SDL_RestoreWindow(window);
+    if (window && minimise) SDL_RestoreWindow(window);
     SetDevicesAcquired(true);
     MenuServices& services = Services();
     if (services.input) services.input->Flush();
     Flow().click = false;
 }
+
+}  // namespace
+
+void MinimiseUntilFocused() { StepAsideUntilFocused(true, kGoingMs); }
+
+void WaitForFocusAfterOpening() { StepAsideUntilFocused(false, kOpeningMs); }
 
 }  // namespace game

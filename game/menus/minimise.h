@@ -1,5 +1,6 @@
 #pragma once
-// Alt+Tab in the menus and in a mission. See minimise.cpp.
+// Alt+Tab in the menus and in a mission, and another program opened from
+// a page. See minimise.cpp.
 
 #include <cstdint>
 
@@ -13,5 +14,10 @@ bool IsAltTab(std::uint32_t key, bool pressed, bool altHeld[2]);
 // did go, waits until it has the focus again (or the game is closed); then
 // restores the window and takes the devices back with their queue empty.
 void MinimiseUntilFocused();
+
+// The same without minimising, after a web page or file was handed to
+// another program: when that program takes the focus, the game waits until
+// it comes back.
+void WaitForFocusAfterOpening();
 
 }  // namespace game

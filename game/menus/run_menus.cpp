@@ -21,15 +21,16 @@
 
 #include "framework/atomic_save.h"
 #include "game/effects/effect_sounds.h"
-#include "game/menus/menu_commands.h"
 #include "game/menus/live_mission_stage.h"
+#include "game/menus/menu_commands.h"
 #include "game/menus/menu_flow.h"
 #include "game/menus/menu_screen.h"
-#include "game/menus/play_mission.h"
-#include "game/menus/title_logo.h"
+#include "game/menus/minimise.h"
 #include "game/menus/name_entry.h"
-#include "game/menus/video_change.h"
+#include "game/menus/play_mission.h"
 #include "game/menus/run_page.h"
+#include "game/menus/title_logo.h"
+#include "game/menus/video_change.h"
 #include "game/roster/roster.h"
 #include "game/settings/language.h"
 #include "game/settings/menu_services.h"
@@ -125,7 +126,9 @@ public:
         if (Services().soundControl) Services().soundControl->SetGroupVolume(std::uint32_t(channel), volume);
     }
     void PlayClick(float volume) override { PlayMenuClick(volume); }
-    void OpenWeb(const std::string& address) override { OpenWebLink(address); }
+    void OpenWeb(const std::string& address) override {
+        if (OpenWebLink(address)) WaitForFocusAfterOpening();
+    }
     void CaptureControl(const std::string& link) override {
         MenuServices& services = Services();
         const std::optional<controls::CaptureRequest> request =

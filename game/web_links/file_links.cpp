@@ -46,9 +46,11 @@ bool FileLinkTarget(const std::string& dataFolder, const std::string& rest, std:
 
 namespace game {
 
-void OpenWebLink(const std::string& address) {
+bool OpenWebLink(const std::string& address) {
     std::string error;
-    if (!port::OpenWithSystem(address, &error)) PortLog("Menus: cannot open %s: %s", address.c_str(), error.c_str());
+    if (port::OpenWithSystem(address, &error)) return true;
+    PortLog("Menus: cannot open %s: %s", address.c_str(), error.c_str());
+    return false;
 }
 
 }  // namespace game

@@ -17,8 +17,8 @@ bool FileLinkTarget(const std::string& dataFolder, const std::string& rest, std:
 
 namespace game {
 
-// Hands an address (or a file's path) to the system's opener; a failure is
-// logged and otherwise ignored.
-void OpenWebLink(const std::string& address);
+// Hands an address (or a file's path) to the system's opener; false (and
+// logged) when the opener could not be started.
+bool OpenWebLink(const std::string& address);
 
 }  // namespace game
