@@ -64,13 +64,19 @@ bool LinkTextIn(const std::string& bmp, int left, int top, int right, int bottom
                       [](Rgb pixel) { return pixel.r > 200 && pixel.g > 160 && pixel.g < 215 && pixel.b < 130; });
 }
 
-// A fresh copy of the demo folder (its 640 x 480 mode: page space is
-// screen space), run on `startPage` with the script; the data folder.
-fs::path RunMenus(const fixtures::TempFolder& work, const char* startPage, const std::string& script) {
+// A fresh copy of the demo folder, run on `startPage` with the script;
+// the data folder. The demo starts in the first listed mode, 640 x 480,
+// where page space is screen space; `mode` picks another.
+fs::path RunMenus(const fixtures::TempFolder& work, const char* startPage, const std::string& script, int mode = 0) {
     const fs::path data = work.path() / "data";
     fs::copy(fs::path(CORVUS_DEMO_DIR) / "game", data, fs::copy_options::recursive);
-    // The demo starts in the first listed mode, 640 x 480.
-    EXPECT_NE(fixtures::ReadFile(data / "corvus.ini").find("mode=0"), std::string::npos);
+    std::string settings = fixtures::ReadFile(data / "corvus.ini");
+    const std::size_t modeAt = settings.find("mode=0");
+    EXPECT_NE(modeAt, std::string::npos);
+    if (modeAt != std::string::npos && mode != 0) {
+        settings.replace(modeAt, 6, "mode=" + std::to_string(mode));
+        work.Write("data/corvus.ini", settings);
+    }
 
     fixtures::ChildRun run;
     run.program = CORVUS_PORT_PROGRAM;
@@ -114,6 +120,24 @@ TEST(MenuFlow, VolumeSliderIsSavedOnTheWayBackToMain) {
     EXPECT_LT(ground.r + ground.g + ground.b, 120);
     EXPECT_GE(ground.r + ground.g + ground.b, 0);
     EXPECT_TRUE(PointerIn(shot, 310, 295, 345, 335));
+}
+
+// The demo's second mode, 800 x 600: the page is stretched over the whole
+// screen, its backdrop included, corner to corner.
+TEST(MenuFlow, ALargerScreenIsCoveredByTheStretchedPage) {
+    fixtures::TempFolder work;
+    const fs::path data = RunMenus(work, "Menus\\main.html", "500 move -1000 -1000\n2500 quit\n", 1);
+    const std::string shot = fixtures::ReadFile(data / "screenshot.bmp");
+    for (const auto& corner : {std::pair{5, 5}, std::pair{794, 5}}) {
+        const Rgb sky = BmpPixel(shot, corner.first, corner.second);
+        EXPECT_GT(sky.b, sky.r) << corner.first << ", " << corner.second;
+        EXPECT_GT(sky.b, 60) << corner.first << ", " << corner.second;
+    }
+    for (const auto& corner : {std::pair{5, 594}, std::pair{794, 594}}) {
+        const Rgb ground = BmpPixel(shot, corner.first, corner.second);
+        EXPECT_GT(ground.g, 10) << corner.first << ", " << corner.second;
+        EXPECT_LT(ground.r + ground.g + ground.b, 120) << corner.first << ", " << corner.second;
+    }
 }
 
 TEST(MenuFlow, TypedPilotNameIsWrittenOnceSplitAtItsLastSpace) {
