@@ -33,8 +33,8 @@ bool IsTypedCharacter(std::uint32_t character) {
     return character <= 0xFF && kNationalLetters.find(char(character)) != std::string_view::npos;
 }
 
-std::string g_typed;
-IVeWin32* g_window = nullptr;
+std::string g_typedCharacters;
+IVeWin32* g_characterWindow = nullptr;
 
 }  // namespace
 
@@ -66,32 +66,32 @@ namespace typed_characters {
 
 void Start(IVeWin32* window) {
     Stop();
-    g_typed.clear();
+    g_typedCharacters.clear();
     if (window && window->AddMessageHandler(Collect) == kVeOk) {
-        g_window = window;
-        g_window->AddRef();
+        g_characterWindow = window;
+        g_characterWindow->AddRef();
     }
 }
 
 void Stop() {
-    if (g_window) {
-        g_window->RemoveMessageHandler(Collect);
-        g_window->Release();
-        g_window = nullptr;
+    if (g_characterWindow) {
+        g_characterWindow->RemoveMessageHandler(Collect);
+        g_characterWindow->Release();
+        g_characterWindow = nullptr;
     }
-    g_typed.clear();
+    g_typedCharacters.clear();
 }
 
 std::string Take() {
     std::string taken;
-    taken.swap(g_typed);
+    taken.swap(g_typedCharacters);
     return taken;
 }
 
 std::int32_t Collect(void*, std::uint32_t message, std::uint32_t first, std::uint32_t) {
     // A flood of text events before the entry takes them is cut, not kept.
     constexpr std::size_t kLongestWaiting = 64;
-    if (message == kWmChar && first <= 0xFF && g_typed.size() < kLongestWaiting) g_typed += char(first);
+    if (message == kWmChar && first <= 0xFF && g_typedCharacters.size() < kLongestWaiting) g_typedCharacters += char(first);
     return -1;
 }
 

@@ -19,6 +19,7 @@
 #include "game/startup/game_main.h"
 #include "tests/fixtures/gl_context.h"
 #include "tests/fixtures/loaded_libraries.h"
+#include "tests/fixtures/script_timing.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace in_process_game {
@@ -77,7 +78,7 @@ inline fs::path Run(const fixtures::TempFolder& work, const char* startPage, con
     const fs::path data = work.path() / "data";
     fs::copy(fs::path(CORVUS_DEMO_DIR) / "game", data, fs::copy_options::recursive);
     setenv("CORVUS_MENU_PAGE", startPage, 1);
-    setenv("CORVUS_INPUT_SCRIPT", work.Write("script.txt", script).c_str(), 1);
+    setenv("CORVUS_INPUT_SCRIPT", work.Write("script.txt", fixtures::WithStartSlack(script)).c_str(), 1);
 
     std::atomic<bool> stop{false};
     std::thread watcher([&stop, watch] {

@@ -6,6 +6,7 @@
 
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/leak_options.h"
+#include "tests/fixtures/script_timing.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ fs::path RunMenus(const fixtures::TempFolder& work, const char* startPage, const
     run.program = CORVUS_PORT_PROGRAM;
     run.environment["CORVUS_DATA"] = data.string();
     run.environment["CORVUS_MENU_PAGE"] = startPage;
-    run.environment["CORVUS_INPUT_SCRIPT"] = work.Write("script.txt", script).string();
+    run.environment["CORVUS_INPUT_SCRIPT"] = work.Write("script.txt", fixtures::WithStartSlack(script)).string();
     run.environment["CORVUS_SCREENSHOT"] = "10";
     run.environment["SDL_VIDEODRIVER"] = "offscreen";
     run.environment["SDL_AUDIODRIVER"] = "dummy";
