@@ -10,6 +10,7 @@
 #include "game/effects/effect_sounds.h"
 #include "game/menus/menu_flow.h"
 #include "game/menus/menu_screen.h"
+#include "game/menus/minimise.h"
 #include "game/menus/run_page.h"
 #include "game/settings/menu_services.h"
 #include "game/startup/window_messages.h"
@@ -84,10 +85,20 @@ void LiveMissionStage::StartMissionMusic() {
 
 bool LiveMissionStage::PassInput(ITwGame& game) {
     bool pause = false;
-    TakeInputEvents([&game, &pause](const InputEvent& event) {
+    bool minimise = false;
+    TakeInputEvents([this, &game, &pause, &minimise](const InputEvent& event) {
+        const bool pressed = IsKeyboardEvent(event, port::input::kKeyPressed);
+        if (pressed || IsKeyboardEvent(event, port::input::kKeyReleased))
+            minimise = IsAltTab(event.data, pressed, altHeld_) || minimise;
         pause = pause || (IsKeyboardEvent(event, port::input::kKeyReleased) && event.data == port::input::kKeyEscape);
         game.HandleEvent(&event);
     });
+    // After the queue is read: minimising takes the devices back with an
+    // empty queue, and the Alt keys are up when the focus returns.
+    if (minimise) {
+        MinimiseUntilFocused();
+        altHeld_[0] = altHeld_[1] = false;
+    }
     return pause;
 }
 

@@ -16,6 +16,10 @@ public:
     void SetVolumes(float music, float effects) override;
     void Present(ITwGame& game, const char* resultText) override;
     void ReturnToMenus() override;
+
+private:
+    // Which Alt keys are down, for Tab during the mission.
+    bool altHeld_[2] = {false, false};
 };
 
 }  // namespace game
