@@ -4,6 +4,7 @@
 
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/leak_options.h"
+#include "tests/fixtures/script_timing.h"
 #include "tests/fixtures/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ GameRun RunGame(const fixtures::TempFolder& work, const std::map<std::string, st
     fixtures::ChildRun run;
     run.program = CORVUS_PORT_PROGRAM;
     run.environment["CORVUS_DATA"] = data.string();
-    run.environment["CORVUS_INPUT_SCRIPT"] = work.Write("script.txt", script).string();
+    run.environment["CORVUS_INPUT_SCRIPT"] = work.Write("script.txt", fixtures::WithStartSlack(script)).string();
     run.environment["CORVUS_SCREENSHOT"] = "10";
     run.environment["SDL_VIDEODRIVER"] = "offscreen";
     run.environment["SDL_AUDIODRIVER"] = "dummy";
