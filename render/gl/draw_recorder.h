@@ -26,6 +26,9 @@ public:
 // Null ends the recording and carries out the deletions it held back.
 void SetDrawRecorder(DrawRecorder* recorder);
 DrawRecorder* CurrentDrawRecorder();
+// While paused, draws are drawn (CurrentDrawRecorder is null) but deletions
+// are still held back: the recording's owner replays what it kept.
+void PauseDrawRecorder(bool paused);
 
 // True when the deletion was held back until the recording ends.
 bool DeferDeletion(std::function<void()> deletion);

@@ -24,13 +24,17 @@ RenderTarget* g_current = nullptr;
 int g_windowWidth = 0;
 int g_windowHeight = 0;
 Viewport g_viewport = {0, 0, 0, 0};
+// A framebuffer bound by SetFramebufferTarget; 0 when a RenderTarget or the
+// window is current.
+GLuint g_foreignFramebuffer = 0;
+int g_foreignHeight = 0;
 
 GLuint DrawFramebufferOf(const RenderTarget* target) {
-    if (!target) return 0;
+    if (!target) return g_foreignFramebuffer;
     return target->msFramebuffer ? target->msFramebuffer : target->framebuffer;
 }
 
-int CurrentHeight() { return g_current ? g_current->height : g_windowHeight; }
+int CurrentHeight() { return g_current ? g_current->height : g_foreignFramebuffer ? g_foreignHeight : g_windowHeight; }
 
 void DropMultisampling(RenderTarget* target) {
     if (target->msFramebuffer) {
@@ -115,6 +119,7 @@ RenderTarget* MakeRenderTarget(int width, int height, bool floatColour) {
 
 void SetRenderTarget(RenderTarget* target) {
     g_current = target;
+    g_foreignFramebuffer = 0;
     if (target && target->msFramebuffer) target->msNewer = true;
     BindFramebufferCached(DrawFramebufferOf(target));
     g_viewport = {0, 0, target ? target->width : g_windowWidth, target ? target->height : g_windowHeight};
@@ -122,6 +127,15 @@ void SetRenderTarget(RenderTarget* target) {
 }
 
 RenderTarget* CurrentRenderTarget() { return g_current; }
+
+void SetFramebufferTarget(GLuint framebuffer, int width, int height) {
+    g_current = nullptr;
+    g_foreignFramebuffer = framebuffer;
+    g_foreignHeight = height;
+    BindFramebufferCached(framebuffer);
+    g_viewport = {0, 0, width, height};
+    SetViewportCached(0, 0, width, height);
+}
 
 int SetTargetSamples(RenderTarget* target, int samples) {
     if (!target) return 0;

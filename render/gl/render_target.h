@@ -29,6 +29,9 @@ RenderTarget* MakeRenderTarget(int width, int height, bool floatColour);
 // Null: the window. Also sets the viewport to the whole target.
 void SetRenderTarget(RenderTarget* target);
 RenderTarget* CurrentRenderTarget();
+// A framebuffer that is no RenderTarget (the render graph's) becomes the
+// current target with its size; SetRenderTarget ends it.
+void SetFramebufferTarget(GLuint framebuffer, int width, int height);
 // Returns the sample count in use (below 2: none; at most the driver's).
 int SetTargetSamples(RenderTarget* target, int samples);
 // Copies a newer multisampled picture into the target's textures.

@@ -132,16 +132,22 @@ void RecordMeshDraw(const GpuMesh* mesh, int part, const float world[16], const 
     command.key = key;
 }
 
+size_t RecordedMeshCommandCount() { return g_commands.size(); }
+
 void ReplayMeshCommands(const std::vector<MeshCommand>& commands, int passKind) {
+    ReplayMeshCommands(commands.data(), commands.size(), passKind);
+}
+
+void ReplayMeshCommands(const MeshCommand* commands, size_t count, int passKind) {
     PassState& pass = CurrentPass();
     const PassKind savedKind = pass.kind;
     const RenderState savedState = CurrentRenderState();
     pass.kind = KindOf(passKind);
     const bool instancing = !g_noInstancing.On();
-    for (size_t i = 0; i < commands.size();) {
+    for (size_t i = 0; i < count;) {
         size_t end = i + 1;
         if (instancing)
-            while (end < commands.size() && CanShareDraw(commands[i], commands[end])) ++end;
+            while (end < count && CanShareDraw(commands[i], commands[end])) ++end;
         const MeshCommand& first = commands[i];
         CurrentRenderState() = first.state;
         const LightSet* lights = first.lit ? &first.lights : nullptr;

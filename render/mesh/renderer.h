@@ -47,6 +47,11 @@ int ChangedObjectCount();
 // instanced draw unless CORVUS_NOINSTANCE is set (read on the first replay,
 // again after RereadSwitches).
 void ReplayMeshCommands(const std::vector<MeshCommand>& commands, int passKind);
+// A run of a recording (immediate draws recorded in between replay at their
+// place among the mesh commands).
+void ReplayMeshCommands(const MeshCommand* commands, size_t count, int passKind);
+// The mesh draws kept so far in the current recording.
+size_t RecordedMeshCommandCount();
 
 // 0 off, 1 FXAA, 2, 4 or 8 samples: CORVUS_AA, else [port] antialias of
 // corvus_re.ini; read once.
