@@ -7,6 +7,7 @@
 #include "game/video/video_engine.h"
 #include "gfx/core/clump.h"
 #include "gfx/display/display.h"
+#include "packs/shader_packs.h"
 
 namespace game {
 namespace {
@@ -39,6 +40,7 @@ public:
         return registered;
     }
     bool Open() override {
+        packs::InstallShaderPacks();
         if (!gfx::OpenEngine()) return false;
         // One more hold on the OpenGL driver, taken once and never given
         // back: the engine closes and opens again on renderer changes, and a

@@ -11,6 +11,7 @@
 #include "gfx/display/state.h"
 #include "gfx/display/screenshots.h"
 #include "gfx/display/window_icon.h"
+#include "packs/shader_packs.h"
 #include "platform/os_component/os_component.h"
 #include "platform/os/window_order.h"
 #include "render/gl/debug.h"
@@ -25,9 +26,14 @@ namespace {
 
 bool Background() { return SwitchOn("CORVUS_BACKGROUND"); }
 
-// The modern look's graphics settings are read here, once the context
-// exists, when that part of the renderer is built.
-void StartGraphicsSettings() {}
+// The active shader pack is selected and loaded, and the modern look's
+// graphics settings read, once the context exists; a later context (a
+// video-mode change) loads the pack in full again.
+void StartGraphicsSettings() {
+    static bool contextBefore = false;
+    packs::StartShaderPacks(contextBefore);
+    contextBefore = true;
+}
 
 void AskForContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -29,6 +29,7 @@
 #include "gfx/view/view_map.h"
 #include "gfx/view/view_options.h"
 #include "gfx/view/view_scene.h"
+#include "packs/shader_packs.h"
 #include "platform/os_component/os_component.h"
 #include "platform/os_component/interfaces.h"
 #include "startup/log.h"
@@ -97,6 +98,7 @@ int Show(const view::ViewOptions& options) {
     port::os::GetWantedWindow(&width, &height, nullptr);
     os.SetWindow(width, height, "corvus_view: " + (options.map.empty() ? options.file : options.map));
 
+    packs::InstallShaderPacks();
     if (!gfx::InitEngine() || !gfx::OpenEngine()) return 1;  // logged by the engine
     // One more hold on the OpenGL driver, never given back: unloaded when
     // the window goes, its own lasting allocations would show up as leaks

@@ -14,6 +14,7 @@
 #include "render/gl/state.h"
 #include "render/graph/graph_reports.h"
 #include "render/graph/graph_state.h"
+#include "render/graph/render_graph.h"
 #include "startup/log.h"
 
 namespace render::graph {
@@ -305,6 +306,17 @@ void DeleteGraphObjects(Graph& graph) {
         }
     }
     ForgetGraphObjects(graph);
+}
+
+void DropPrograms() {
+    for (Pass& pass : State().graph.passes) {
+        if (pass.program) {
+            ForgetDeletedProgram(pass.program);
+            gl.DeleteProgram(pass.program);
+        }
+        pass.program = 0;
+        pass.built = pass.failed = false;
+    }
 }
 
 void ForgetGraphObjects(Graph& graph) {

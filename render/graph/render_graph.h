@@ -74,6 +74,9 @@ void ResetHistory();
 // A new context: every GL name the graph held is forgotten, not deleted;
 // the graph is built again on the next frame.
 void ForgetGpuObjects();
+// Deletes the passes' programs: shader texts changed (a pack reload), they
+// are built again on their next run.
+void DropPrograms();
 // Deletes every GL object the graph made (its text stays).
 void ReleaseGpuObjects();
 

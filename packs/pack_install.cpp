@@ -1,0 +1,81 @@
+// The packs' place in the renderer: the shader-source provider, the reload
+// hooks, the scene hooks (hot reload, the landscape program) and the start
+// once a context exists; and the hot-reload check.
+
+#include <SDL.h>
+
+#include "packs/pack_state.h"
+#include "packs/shader_packs.h"
+#include "render/gl/program.h"
+#include "render/gl/shaders.h"
+#include "render/graph/render_graph.h"
+#include "render/graph/scene_graph_hooks.h"
+#include "render/mesh/scene_hooks.h"
+#include "render/settings/graphics_settings.h"
+#include "startup/log.h"
+
+namespace packs {
+
+namespace {
+
+constexpr unsigned long long kCheckEveryMs = 500;
+
+bool PackShaderText(const char* name, std::string& text) {
+    PackState& state = Packs();
+    if (!state.active || !name) return false;
+    const std::string path = PackFilePath(state.record, std::string(name) + ".glsl");
+    if (path.empty()) return false;
+    Watch(path);
+    if (!ReadTextFile(path, text)) return false;
+    PortLog("shaders: %s.glsl from the pack", name);
+    return true;
+}
+
+render::Program* LandscapeProgram() { return Packs().active ? Packs().categories[3] : nullptr; }
+
+}  // namespace
+
+void InstallShaderPacks() {
+    PackState& state = Packs();
+    if (state.installed) return;
+    state.installed = true;
+    render::SetShaderProvider(&PackShaderText);
+    render::ShaderReloadHooks reload;
+    reload.beforeBuild = &render::graph::DropPrograms;
+    render::SetShaderReloadHooks(reload);
+    render::graph::InstallGraphSceneHooks();
+    render::SceneHooks hooks = render::GetSceneHooks();
+    hooks.checkPackReload = &CheckPackFiles;
+    hooks.landscapeProgram = &LandscapeProgram;
+    render::SetSceneHooks(hooks);
+}
+
+bool ShaderPacksInstalled() { return Packs().installed; }
+
+void StartShaderPacks(bool newContext) {
+    PackState& state = Packs();
+    if (!state.installed) return;
+    if (newContext && state.started) {
+        // The old context took its objects with it.
+        UnloadPack(true);
+        render::graph::ForgetGpuObjects();
+    }
+    state.started = true;
+    LoadActivePack(false);
+}
+
+void CheckPackFiles() {
+    PackState& state = Packs();
+    if (!state.active) return;
+    const unsigned long long now = SDL_GetTicks64();
+    if (now - state.lastCheckMs < kCheckEveryMs) return;
+    state.lastCheckMs = now;
+    for (const WatchedFile& file : state.watched) {
+        if (FileTime(file.path) == file.time) continue;
+        PortLog("shaders: %s changed, reloading", file.path.c_str());
+        LoadActivePack(false);
+        return;
+    }
+}
+
+}  // namespace packs
