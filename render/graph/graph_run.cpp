@@ -436,6 +436,9 @@ void RunPasses(float nearDistance, const float clearColour[4]) {
         ProfileEndPass(i);
     }
     if (!state.destinationWritten) DrawFaithfully(state);
+    // Whatever is drawn after the graph (the HUD, the cockpit) is no scene
+    // pass.
+    FillFrameBlock(state, nullptr, false);
     ProfileEndFrame(state.graph);
     for (Target& target : state.graph.targets) target.writtenThisFrame = false;
     std::memcpy(state.previousView, state.view, sizeof state.view);
