@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ gfx::V3d Sum(gfx::V3d a, gfx::V3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z};
 
 // A cube of side 2 about the origin: 24 vertices with face normals, all
 // prelit alike, so that without lights the whole cube is one colour.
-fixtures::RwClump CubeClump() {
+fixtures::RwClump CubeClump(gfx::RGBA prelight = kPrelight) {
     fixtures::RwGeometry g;
     g.flags = 0x02 | 0x08 | 0x10 | 0x20;  // positions, prelit, normals, lit
     g.meshList = true;
@@ -86,7 +87,7 @@ fixtures::RwClump CubeClump() {
             for (const auto& c : corners) {
                 g.positions.push_back(Sum(n, Sum(Scaled(u, c[0]), Scaled(v, c[1]))));
                 g.normals.push_back(n);
-                g.prelight.push_back(kPrelight);
+                g.prelight.push_back(prelight);
             }
             // Counter-clockwise seen from outside (u x v = n).
             g.triangles.push_back({{first, uint16_t(first + 1), uint16_t(first + 2)}, 0});
@@ -106,6 +107,8 @@ protected:
         folder_ = new TempFolder;
         ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "cube.dff").string(),
                                               fixtures::WriteClump(CubeClump())));
+        ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "white.dff").string(),
+                                              fixtures::WriteClump(CubeClump({255, 255, 255, 255}))));
         ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "land.bsp").string(),
                                               fixtures::WriteWorld(fixtures::LandscapeWorld(2, 2, 4))));
         leakOptions_ = fixtures::GameLeakOptions(*folder_);
@@ -118,9 +121,16 @@ protected:
     // Runs corvus_view for three frames in a fresh working folder and reads
     // the last frame's screenshot.
     // With a virtual X server, corvus_view opens a real window under xvfb-run.
+    // `extra` sets more variables; `daylight` puts the demo shader pack into
+    // the working folder's shaders/.
     static Picture Show(const std::string& file, std::vector<std::string> options, const char* antiAliasing = "off",
-                        const std::string& xvfbRun = {}) {
+                        const std::string& xvfbRun = {}, const std::map<std::string, std::string>& extra = {},
+                        bool daylight = false) {
         TempFolder working;
+        if (daylight) std::filesystem::create_directories(working.path() / "shaders" / "daylight");
+        if (daylight)
+            std::filesystem::copy(CORVUS_DAYLIGHT_DIR, working.path() / "shaders" / "daylight",
+                                  std::filesystem::copy_options::recursive);
         fixtures::ChildRun run;
         run.program = CORVUS_VIEW_PROGRAM;
         run.arguments = {(folder_->path() / file).string(), "--frames", "3"};
@@ -136,6 +146,9 @@ protected:
         run.environment["CORVUS_SCREENSHOT_SERIES"] = std::nullopt;
         run.environment["CORVUS_AA"] = antiAliasing;
         run.environment["CORVUS_HANG_DUMP"] = std::nullopt;
+        for (const char* name : {"CORVUS_PACK", "CORVUS_GFX", "CORVUS_GFX_OFF", "CORVUS_TONEMAP", "CORVUS_PACK_OPTIONS"})
+            run.environment[name] = std::nullopt;
+        for (const auto& [name, value] : extra) run.environment[name] = value;
         run.environment["LSAN_OPTIONS"] = leakOptions_;
         // SDL's X11 side leaves records in libraries it loads and unloads
         // again, which the leak checker cannot name or suppress; the
@@ -229,6 +242,65 @@ TEST_F(ViewPictureTest, WorldLandscapeShowsInTheMiddle) {
     EXPECT_GT(Coverage(world), 0.08);
     EXPECT_LT(Coverage(world), 0.6);
     EXPECT_FALSE(Near(world.At(320, 240), kBackground, 6));
+}
+
+// The mean of (red - blue) over the picture: how warm it is.
+double Warmth(const Picture& picture) {
+    double sum = 0;
+    for (size_t i = 0; i < picture.rgba.size(); i += 4) sum += int(picture.rgba[i]) - int(picture.rgba[i + 2]);
+    return sum / double(picture.rgba.size() / 4);
+}
+
+// The mean brightness of the pixels that `reference` shows as the (blue)
+// background: a glow round the model lights them.
+double BackgroundBrightness(const Picture& picture, const Picture& reference) {
+    double sum = 0;
+    size_t count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* r = reference.At(x, y);
+            if (r[2] < r[0] + 20) continue;
+            const uint8_t* p = picture.At(x, y);
+            sum += p[0] + p[1] + p[2];
+            ++count;
+        }
+    return count ? sum / double(count) : 0;
+}
+
+TEST_F(ViewPictureTest, TheDaylightPackChangesThePictureOnlyWhenItDraws) {
+    using Environment = std::map<std::string, std::string>;
+    const std::vector<std::string> options = {"--light", "directional"};
+    const Picture faithful = Show("cube.dff", options);
+    if (openGlMissing_) GTEST_SKIP() << "no OpenGL to draw with";
+    // No pack chosen, the pack refused, the modern look off: the original look, unchanged.
+    const Environment unchanged[] = {{}, {{"CORVUS_PACK", "none"}}, {{"CORVUS_PACK", "daylight"}, {"CORVUS_GFX", "0"}}};
+    for (const Environment& environment : unchanged)
+        EXPECT_EQ(MeanDifference(faithful, Show("cube.dff", options, "off", {}, environment, true)), 0.0);
+
+    const Environment pack = {{"CORVUS_PACK", "daylight"}};
+    const Picture daylight = Show("cube.dff", options, "off", {}, pack, true);
+    EXPECT_GT(MeanDifference(faithful, daylight), 3.0);
+
+    // A white cube glows into the background round it.
+    Environment noBloom = pack;
+    noBloom["CORVUS_GFX_OFF"] = "bloom";
+    const Picture glowing = Show("white.dff", options, "off", {}, pack, true);
+    const Picture withoutBloom = Show("white.dff", options, "off", {}, noBloom, true);
+    EXPECT_GT(BackgroundBrightness(glowing, withoutBloom), BackgroundBrightness(withoutBloom, withoutBloom) + 1.0);
+
+    Environment ungraded = pack;
+    ungraded["CORVUS_PACK_OPTIONS"] = "grade = 0";
+    EXPECT_LT(Warmth(Show("cube.dff", options, "off", {}, ungraded, true)), Warmth(daylight) - 1.0);
+
+    std::vector<Picture> toneMaps;
+    for (const char* tonemap : {"none", "aces", "agx"}) {
+        Environment environment = pack;
+        environment["CORVUS_TONEMAP"] = tonemap;
+        toneMaps.push_back(Show("cube.dff", options, "off", {}, environment, true));
+    }
+    EXPECT_GT(MeanDifference(toneMaps[0], toneMaps[1]), 1.0);
+    EXPECT_GT(MeanDifference(toneMaps[1], toneMaps[2]), 1.0);
+    EXPECT_GT(MeanDifference(toneMaps[0], toneMaps[2]), 1.0);
 }
 
 TEST_F(ViewPictureTest, WrongArgumentsAndUnreadableFilesFail) {
