@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "gfx/core/material.h"
+#include "gfx/core/texture.h"
 #include "packs/pack_state.h"
 #include "packs/shader_packs.h"
 #include "render/gl/program.h"
@@ -33,6 +35,11 @@ bool PackShaderText(const char* name, std::string& text) {
 
 render::Program* LandscapeProgram() { return Packs().active ? Packs().categories[3] : nullptr; }
 
+const render::PackMaterial* MaterialHook(const gfx::Material* material) {
+    if (!Packs().active || !material) return nullptr;
+    return PackMaterialFor(material->texture ? material->texture->name : "");
+}
+
 }  // namespace
 
 void InstallShaderPacks() {
@@ -47,6 +54,7 @@ void InstallShaderPacks() {
     render::SceneHooks hooks = render::GetSceneHooks();
     hooks.checkPackReload = &CheckPackFiles;
     hooks.landscapeProgram = &LandscapeProgram;
+    hooks.packMaterial = &MaterialHook;
     render::SetSceneHooks(hooks);
 }
 

@@ -82,6 +82,8 @@ void ReleasePrograms() {
     state.materialProgramList.clear();
     for (PostEffect& post : state.posts) render::DeleteProgram(post.program);
     state.posts.clear();
+    state.materials.clear();
+    state.materialCache.clear();
     state.materialCount = state.materialPrograms = 0;
 }
 
@@ -104,11 +106,22 @@ void BuildPrograms() {
             }
         } else if (name.rfind("material.", 0) == 0) {
             if (!Enabled(section, state.record)) continue;
-            ++state.materialCount;
-            if (render::Program* program = BuildMeshProgram(section)) {
-                state.materialProgramList.push_back(program);
-                ++state.materialPrograms;
+            PackState::Material material;
+            material.section = &section;
+            std::string_view patterns = section.Get("textures");
+            for (size_t start = 0; start <= patterns.size();) {
+                size_t comma = patterns.find(',', start);
+                if (comma == std::string_view::npos) comma = patterns.size();
+                const std::string pattern = LowerCase(Trimmed(patterns.substr(start, comma - start)));
+                if (!pattern.empty()) material.patterns.push_back(pattern);
+                start = comma + 1;
             }
+            material.program = BuildMeshProgram(section);
+            if (material.program) state.materialProgramList.push_back(material.program);
+            bool replaced = false;
+            for (PackState::Material& earlier : state.materials)
+                if (earlier.section->name == name) earlier = material, replaced = true;
+            if (!replaced) state.materials.push_back(material);
         } else if (name.rfind("post.", 0) == 0) {
             if (!Enabled(section, state.record)) continue;
             std::string fragment;
@@ -123,6 +136,8 @@ void BuildPrograms() {
             PortLog("shaders: unknown section [%s]", name.c_str());
         }
     }
+    state.materialCount = int(state.materials.size());
+    for (const PackState::Material& material : state.materials) state.materialPrograms += material.program != nullptr;
 }
 
 void ReadSettings() {
@@ -166,11 +181,14 @@ void UnloadPack(bool forgetNames) {
         for (render::Program*& program : state.categories) program = nullptr;
         state.materialProgramList.clear();
         state.posts.clear();
+        state.materials.clear();
+        state.materialCache.clear();
     } else {
         ReleasePrograms();
     }
     ReleasePackTextures(forgetNames);
     ReleaseColourTable(forgetNames);
+    ReleaseMaps(forgetNames);
     state.watched.clear();
     state.active = false;
 }
@@ -182,12 +200,14 @@ void LoadActivePack(bool keepTextures) {
     ReleasePrograms();
     if (!keepTextures) {
         ReleasePackTextures(false);
+        ReleaseMaps(false);
         state.watched.clear();
     }
     const std::string name = SelectedPackName();
     if (name.empty()) {
         ReleasePackTextures(false);
         ReleaseColourTable(false);
+        ReleaseMaps(false);
         state.watched.clear();
         BecomeInactive();
         ReadSettings();
@@ -200,6 +220,7 @@ void LoadActivePack(bool keepTextures) {
         PortLog("shaders: no pack %s (%spipeline.ini missing)", name.c_str(), folder.c_str());
         ReleasePackTextures(false);
         ReleaseColourTable(false);
+        ReleaseMaps(false);
         state.watched.clear();
         BecomeInactive();
         ReadSettings();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "render/gl/api.h"
 
 namespace render {
+struct PackMaterial;
 struct Program;
+struct Texture;
 }
 
 namespace packs {
@@ -52,6 +55,18 @@ struct PackState {
     std::vector<PostEffect> posts;
     int materialCount = 0, materialPrograms = 0;
     std::vector<render::Program*> materialProgramList;
+    // Enabled [material.*] sections in file order; a later section of the
+    // same name replaces an earlier one.
+    struct Material {
+        const PackSection* section = nullptr;
+        std::vector<std::string> patterns;  // lower case
+        render::Program* program = nullptr;
+    };
+    std::vector<Material> materials;
+    // Texture name -> its settings (filled on first use after each load).
+    std::map<std::string, std::unique_ptr<render::PackMaterial>> materialCache;
+    // Normal and specular maps by path, kept across option reloads.
+    std::map<std::string, render::Texture*> maps;
 };
 
 PackState& Packs();
@@ -75,6 +90,13 @@ void WriteNeutralTable(const std::string& path);
 // Each option's value: its default, the pack's options.ini, then
 // CORVUS_PACK_OPTIONS, then the values set in this run.
 void ApplyOptionValues(PackRecord& record);
+
+// A material's settings for mesh drawing (pack_materials.cpp); null
+// without an active pack. ReleaseMaps deletes (or forgets) the maps.
+const render::PackMaterial* PackMaterialFor(const std::string& textureName);
+void ReleaseMaps(bool forgetNames);
+// "*" any run of characters, "?" one; at most pattern x name steps.
+bool MatchesPattern(std::string_view pattern, std::string_view name);
 
 // The choice in force: CORVUS_PACK, the run's, shaders/options.ini's, the
 // [graphics] pack setting; empty for none.

@@ -11,6 +11,8 @@
 #include "packs/pack_state.h"
 #include "packs/shader_packs.h"
 #include "render/graph/render_graph.h"
+#include "render/mesh/scene_hooks.h"
+#include <tuple>
 #include "tests/fixtures/environment.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/temp_folder.h"
@@ -188,6 +190,43 @@ TEST_F(PackFolders, EnabledSectionsAndUnknownOnes) {
     EXPECT_EQ(log.Count("shaders: unknown category [category.sky]"), 1);
     EXPECT_EQ(log.Count("shaders: 1 materials (0 with shaders), 0 post effects"), 1);
     EXPECT_EQ(log.Count("shaders: pack \"Beta\"  by ? (" + Root() + "/beta/)"), 1);
+}
+
+TEST(PackMaterials, PatternsMatchInLinearTime) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"*tree*", "bigtree01", true}, {"tree?", "tree1", true},  {"tree?", "tree", false},
+        {"*", "", true},               {"a*b", "ab", true},       {"a*b", "acb", true},
+        {"a*b", "abc", false},         {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+    };
+    for (const auto& [pattern, name, expected] : cases) EXPECT_EQ(MatchesPattern(pattern, name), expected) << pattern;
+    std::string hostile;
+    for (int i = 0; i < 200000; ++i) hostile += "*a";
+    hostile += "*b";
+    EXPECT_FALSE(MatchesPattern(hostile, std::string(31, 'a')));
+}
+
+TEST_F(PackFolders, MaterialSettingsForATextureName) {
+    folder_.Write("shaders/beta/pipeline.ini",
+                  "[pack]\nname = Beta\n[option.wind]\ndefault = 0\n"
+                  "[material.trees]\ntextures = *tree*, pine?\ncategory = foliage\nsway = 0.35\nnormals = up\n"
+                  "[material.tall]\ntextures = bigtree\nsway = 0.5\nroughness = 0.4\nnormals.shape = 1, 2 3\n"
+                  "[material.windy]\nenabled = $wind\ntextures = *\nsway = 9\n");
+    fixtures::SetVariable("CORVUS_PACK", "beta");
+    ReloadPack(false);
+    const render::PackMaterial* big = PackMaterialFor("BigTree");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->category, 2);
+    EXPECT_FLOAT_EQ(big->sway[0], 0.5f);  // the later section wins
+    EXPECT_EQ(big->normalMode[0], 2);
+    EXPECT_FLOAT_EQ(big->normalParams[2], 2);
+    EXPECT_FLOAT_EQ(big->pbr[0], 0.4f);
+    EXPECT_EQ(big->pbr[3], 1);
+    EXPECT_EQ(big->normalMap, nullptr);
+    const render::PackMaterial* rock = PackMaterialFor("rock");
+    ASSERT_NE(rock, nullptr);
+    EXPECT_EQ(rock->sway[0], 0);  // the windy material is off with its option
+    EXPECT_EQ(rock->category, 0);
+    EXPECT_EQ(rock->pbr[3], 0);
 }
 
 TEST(PackTables, NeutralTablePixels) {
