@@ -2,10 +2,11 @@
 // corvus_port, and optionally the demo CD image for corvus_setup.
 //
 //   demodata --text <folder> --fonts <folder> --out <folder> --manifest <file>
-//            [--cd <folder>] [--timings]
+//            [--packs <folder>] [--cd <folder>] [--timings]
 //
 // The hand-written text files (ini files, pages, strings) come from --text,
-// the fonts made at build time from --fonts; every picture, model, world
+// the fonts made at build time from --fonts, the shader packs built with
+// the programs from --packs (a folder holding shaders/NAME/); every picture, model, world
 // and sound is made here, with fixed seeds, so every run writes the same
 // bytes. The folder is written beside --out and replaces it whole at the
 // end; --manifest lists each file's path, size and SHA-256. Any failure
@@ -36,17 +37,18 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: demodata --text <folder> --fonts <folder> --out <folder> --manifest <file> [--cd <folder>] [--timings]\n";
+    "Usage: demodata --text <folder> --fonts <folder> --out <folder> --manifest <file> [--packs <folder>] [--cd <folder>] "
+    "[--timings]\n";
 
 struct Options {
-    fs::path text, fonts, out, manifest, cd;
+    fs::path text, fonts, out, manifest, cd, packs;
     bool timings = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     const std::map<std::string, fs::path*> valued = {{"--text", &options.text},   {"--fonts", &options.fonts},
                                                     {"--out", &options.out},     {"--manifest", &options.manifest},
-                                                    {"--cd", &options.cd}};
+                                                    {"--cd", &options.cd},       {"--packs", &options.packs}};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--timings") {
@@ -61,7 +63,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         *found->second = argv[++i];
     }
     for (const auto& [name, value] : valued)
-        if (value->empty() && name != "--cd") {
+        if (value->empty() && name != "--cd" && name != "--packs") {
             std::fprintf(stderr, "demodata: %s is missing\n%s", name.c_str(), kUsage);
             return false;
         }
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
         clock.Run("text", [&] {
             demodata::CopyTree(options.text, folder);
             demodata::CopyTree(options.fonts, folder);
+            if (!options.packs.empty()) demodata::CopyTree(options.packs, folder);
         });
         clock.Run("world", [&] { demodata::WriteLandscape(folder); });
         clock.Run("models", [&] { demodata::WriteModels(folder); });

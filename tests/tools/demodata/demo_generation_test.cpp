@@ -25,7 +25,7 @@ namespace {
 
 std::vector<std::string> GeneratorArguments(const fs::path& text, const fs::path& out, const fs::path& manifest) {
     return {"--text", text.string(), "--fonts", (kDemoRoot / "fonts").string(), "--out", out.string(),
-            "--manifest", manifest.string()};
+            "--manifest", manifest.string(), "--packs", (kDemoRoot / "packs").string()};
 }
 
 // What a program printed on both streams, and its exit code, through sh.
