@@ -55,6 +55,8 @@ void InstallShaderPacks() {
     hooks.checkPackReload = &CheckPackFiles;
     hooks.landscapeProgram = &LandscapeProgram;
     hooks.packMaterial = &MaterialHook;
+    hooks.cameraPostChain = &RunCameraPostChain;
+    hooks.screenPostChain = &RunScreenPostChain;
     render::SetSceneHooks(hooks);
 }
 

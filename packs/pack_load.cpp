@@ -189,6 +189,7 @@ void UnloadPack(bool forgetNames) {
     ReleasePackTextures(forgetNames);
     ReleaseColourTable(forgetNames);
     ReleaseMaps(forgetNames);
+    ReleasePostTargets(forgetNames);
     state.watched.clear();
     state.active = false;
 }

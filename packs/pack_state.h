@@ -11,8 +11,13 @@
 #include "packs/pack_record.h"
 #include "render/gl/api.h"
 
+namespace gfx {
+struct Camera;
+}
+
 namespace render {
 struct PackMaterial;
+struct RenderTarget;
 struct Program;
 struct Texture;
 }
@@ -97,6 +102,11 @@ const render::PackMaterial* PackMaterialFor(const std::string& textureName);
 void ReleaseMaps(bool forgetNames);
 // "*" any run of characters, "?" one; at most pattern x name steps.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
+
+// The post chains (pack_post.cpp).
+void RunCameraPostChain(gfx::Camera* camera);
+render::RenderTarget* RunScreenPostChain(render::RenderTarget* source, float nearClip, float farClip);
+void ReleasePostTargets(bool forgetNames);
 
 // The choice in force: CORVUS_PACK, the run's, shaders/options.ini's, the
 // [graphics] pack setting; empty for none.

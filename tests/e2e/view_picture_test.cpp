@@ -292,6 +292,11 @@ TEST_F(ViewPictureTest, TheDaylightPackChangesThePictureOnlyWhenItDraws) {
     ungraded["CORVUS_PACK_OPTIONS"] = "grade = 0";
     EXPECT_LT(Warmth(Show("cube.dff", options, "off", {}, ungraded, true)), Warmth(daylight) - 1.0);
 
+    // The film grain is a screen-stage post effect that its option enables.
+    Environment grain = pack;
+    grain["CORVUS_PACK_OPTIONS"] = "grain = 1";
+    EXPECT_GT(MeanDifference(Show("cube.dff", options, "off", {}, grain, true), daylight), 1.0);
+
     std::vector<Picture> toneMaps;
     for (const char* tonemap : {"none", "aces", "agx"}) {
         Environment environment = pack;
