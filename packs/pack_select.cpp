@@ -41,6 +41,35 @@ std::string FormatG(double value) {
     return text;
 }
 
+// Older files kept every pack's options in shaders/options.ini, one section
+// per pack: those move into the packs' own files (keys already there win),
+// and shaders/options.ini keeps [packs] only.
+void MoveOldOptions() {
+    PackState& state = Packs();
+    const std::string path = state.root + "options.ini";
+    std::string text;
+    if (!ReadTextFile(path, text)) return;
+    IniFile kept;
+    bool moved = false;
+    for (const PackSection& section : ReadPackIni(text)) {
+        if (section.name == "packs") {
+            for (const auto& [key, value] : section.keys) kept["packs"][key] = value;
+            continue;
+        }
+        const std::string folder = PackFolder(section.name);
+        std::error_code error;
+        if (section.name.find_first_of("/\\.") != std::string::npos ||
+            !std::filesystem::exists(port::ResolveGamePath(folder + "pipeline.ini"), error))
+            continue;
+        IniFile options;
+        options["options"] = SectionOf(folder + "options.ini", "options");
+        for (const auto& [key, value] : section.keys) options["options"].emplace(key, value);
+        WritePackIni(folder + "options.ini", kOptionsComment, options);
+        moved = true;
+    }
+    if (moved) WritePackIni(path, kChoiceComment, kept);
+}
+
 }  // namespace
 
 PackState& Packs() {
@@ -63,6 +92,10 @@ std::string PackFolder(const std::string& name) {
 
 std::string SelectedPackName() {
     PackState& state = Packs();
+    if (!state.oldOptionsMoved) {
+        state.oldOptionsMoved = true;
+        MoveOldOptions();
+    }
     std::string name;
     if (state.runChoice) name = *state.runChoice;
     else if (const char* variable = SwitchText("CORVUS_PACK")) name = variable;
@@ -172,6 +205,7 @@ void ResetShaderPacksForTests() {
     UnloadPack(false);
     state.runChoice.reset();
     state.runValues.clear();
+    state.oldOptionsMoved = false;
 }
 
 }  // namespace packs

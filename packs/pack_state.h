@@ -44,6 +44,7 @@ struct PackState {
     std::string root = "shaders/";
     bool installed = false;
     bool started = false;
+    bool oldOptionsMoved = false;  // once per run
 
     std::optional<std::string> runChoice;  // set by the Mods menu; "none" for none
     std::map<std::string, std::map<std::string, std::string>> runValues;  // pack -> option -> "%g"

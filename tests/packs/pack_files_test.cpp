@@ -166,6 +166,18 @@ TEST_F(PackFolders, ActiveChoiceAndOptionsAreSavedWithTheirComments) {
     EXPECT_EQ(ActivePack()->Option("grade")->value, 0.5);
 }
 
+TEST_F(PackFolders, OldOptionsMoveIntoThePacksOwnFiles) {
+    folder_.Write("shaders/options.ini", "[packs]\nactive = zeta\n[zeta]\ngrade = 0.9\nbloom = 0\n[gone]\nx = 1\n");
+    folder_.Write("shaders/zeta/options.ini", "[options]\nbloom = 4\n");
+    ReloadPack(false);
+    EXPECT_EQ(fixtures::ReadFile(folder_.path() / "shaders/zeta/options.ini"),
+              "; This pack's options (Mods, Shader Pack, Options writes this file).\n\n[options]\nbloom = 4\ngrade = 0.9\n");
+    EXPECT_EQ(fixtures::ReadFile(folder_.path() / "shaders/options.ini"),
+              "; The active shader pack (the Mods menu writes this file).\n\n[packs]\nactive = zeta\n");
+    ASSERT_NE(ActivePack(), nullptr);
+    EXPECT_EQ(ActivePack()->Option("grade")->value, 0.9);
+}
+
 TEST_F(PackFolders, OptionValuePrecedence) {
     folder_.Write("shaders/zeta/options.ini", "[options]\nbloom = 3\ngrade = 0.1\n");
     fixtures::SetVariable("CORVUS_PACK", "zeta");
