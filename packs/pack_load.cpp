@@ -150,6 +150,10 @@ void ReadSettings() {
 // No pack: the built-in texts, no graph, the faithful look.
 void BecomeInactive() {
     PackState& state = Packs();
+    ReleasePackTextures(false);
+    ReleaseColourTable(false);
+    ReleaseMaps(false);
+    state.watched.clear();
     state.active = false;
     state.record = PackRecord{};
     state.sections.clear();
@@ -157,6 +161,7 @@ void BecomeInactive() {
     render::graph::SetPipelineText("");
     render::SetShaderDefines("");
     if (state.started) render::ReloadShaders();
+    ReadSettings();
 }
 
 }  // namespace
@@ -206,12 +211,7 @@ void LoadActivePack(bool keepTextures) {
     }
     const std::string name = SelectedPackName();
     if (name.empty()) {
-        ReleasePackTextures(false);
-        ReleaseColourTable(false);
-        ReleaseMaps(false);
-        state.watched.clear();
         BecomeInactive();
-        ReadSettings();
         return;
     }
     const std::string folder = PackFolder(name);
@@ -219,12 +219,7 @@ void LoadActivePack(bool keepTextures) {
     const bool opened = ReadTextFile(folder + "pipeline.ini", text);
     if (!opened && !(wasActive && previousFolder == folder)) {
         PortLog("shaders: no pack %s (%spipeline.ini missing)", name.c_str(), folder.c_str());
-        ReleasePackTextures(false);
-        ReleaseColourTable(false);
-        ReleaseMaps(false);
-        state.watched.clear();
         BecomeInactive();
-        ReadSettings();
         return;
     }
     const std::string folderName = std::filesystem::path(folder).parent_path().filename().string();
