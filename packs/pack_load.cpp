@@ -147,8 +147,9 @@ void ReadSettings() {
         state.active && state.record.modern);
 }
 
-// No pack: the built-in texts, no graph, the faithful look.
-void BecomeInactive() {
+// No pack: the built-in texts, no graph, the faithful look. The built-in
+// programs are built again only when a pack's texts were in them.
+void BecomeInactive(bool wasActive) {
     PackState& state = Packs();
     ReleasePackTextures(false);
     ReleaseColourTable(false);
@@ -160,7 +161,7 @@ void BecomeInactive() {
     render::graph::ClearPackOptions();
     render::graph::SetPipelineText("");
     render::SetShaderDefines("");
-    if (state.started) render::ReloadShaders();
+    if (state.started && wasActive) render::ReloadShaders();
     ReadSettings();
 }
 
@@ -211,7 +212,7 @@ void LoadActivePack(bool keepTextures) {
     }
     const std::string name = SelectedPackName();
     if (name.empty()) {
-        BecomeInactive();
+        BecomeInactive(wasActive);
         return;
     }
     const std::string folder = PackFolder(name);
@@ -219,7 +220,7 @@ void LoadActivePack(bool keepTextures) {
     const bool opened = ReadTextFile(folder + "pipeline.ini", text);
     if (!opened && !(wasActive && previousFolder == folder)) {
         PortLog("shaders: no pack %s (%spipeline.ini missing)", name.c_str(), folder.c_str());
-        BecomeInactive();
+        BecomeInactive(wasActive);
         return;
     }
     const std::string folderName = std::filesystem::path(folder).parent_path().filename().string();

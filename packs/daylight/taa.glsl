@@ -1,7 +1,8 @@
 #version 330 core
-// Temporal anti-aliasing: last frame's picture, moved by the motion the
-// depth pre-pass wrote, is clamped to this pixel's neighbourhood and blended
-// in; then a little sharpening as the "sharpen" option says.
+// Temporal anti-aliasing of the HDR scene: last frame's picture, moved by
+// the motion the depth pre-pass wrote, is clamped to this pixel's
+// neighbourhood and blended in; then a little sharpening as the "sharpen"
+// option says.
 uniform sampler2D u_current;
 uniform sampler2D u_history;
 uniform float u_history_on;
@@ -29,5 +30,5 @@ void main() {
     }
     float sharpen = float(OPTION_SHARPEN_I) * 0.15;
     result += (result - (sum - current) / 8.0) * sharpen;
-    fragColor = vec4(clamp(result, 0.0, 1.0), 1.0);
+    fragColor = vec4(max(result, vec3(0.0)), 1.0);
 }

@@ -122,15 +122,16 @@ protected:
     // the last frame's screenshot.
     // With a virtual X server, corvus_view opens a real window under xvfb-run.
     // `extra` sets more variables; `daylight` puts the demo shader pack into
-    // the working folder's shaders/.
+    // the working folder's shaders/, less the file `dropped` names.
     static Picture Show(const std::string& file, std::vector<std::string> options, const char* antiAliasing = "off",
                         const std::string& xvfbRun = {}, const std::map<std::string, std::string>& extra = {},
-                        bool daylight = false) {
+                        bool daylight = false, const std::string& dropped = {}) {
         TempFolder working;
         if (daylight) std::filesystem::create_directories(working.path() / "shaders" / "daylight");
         if (daylight)
             std::filesystem::copy(CORVUS_DAYLIGHT_DIR, working.path() / "shaders" / "daylight",
                                   std::filesystem::copy_options::recursive);
+        if (!dropped.empty()) std::filesystem::remove(working.path() / "shaders" / "daylight" / dropped);
         fixtures::ChildRun run;
         run.program = CORVUS_VIEW_PROGRAM;
         run.arguments = {(folder_->path() / file).string(), "--frames", "3"};
@@ -280,6 +281,8 @@ TEST_F(ViewPictureTest, TheDaylightPackChangesThePictureOnlyWhenItDraws) {
     const Environment pack = {{"CORVUS_PACK", "daylight"}};
     const Picture daylight = Show("cube.dff", options, "off", {}, pack, true);
     EXPECT_GT(MeanDifference(faithful, daylight), 3.0);
+    // Without its tone map nothing writes the picture: the original look.
+    EXPECT_LT(MeanDifference(faithful, Show("cube.dff", options, "off", {}, pack, true, "tonemap.glsl")), 0.5);
 
     // A white cube glows into the background round it.
     Environment noBloom = pack;
