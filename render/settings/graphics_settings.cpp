@@ -20,38 +20,70 @@ struct Row {
     Kind kind;
     const char* fallback;
     double low, high;  // clamp for integers; equal: none
+    // The key's text in corvus_re.ini, spelled out so that the switch table's
+    // test finds every key the sources read.
+    const char* (*read)();
 };
 
 constexpr Row kRows[] = {
-    {GraphicsKey::Taa, "taa", Kind::Toggle, "1", 0, 0},
-    {GraphicsKey::Sky, "sky", Kind::Toggle, "1", 0, 0},
-    {GraphicsKey::Shadows, "shadows", Kind::Toggle, "1", 0, 0},
-    {GraphicsKey::ShadowSize, "shadowsize", Kind::Integer, "2048", 256, 4096},
-    {GraphicsKey::ShadowDistance, "shadowdistance", Kind::Real, "2500", 0, 0},
-    {GraphicsKey::Ssao, "ssao", Kind::Toggle, "1", 0, 0},
-    {GraphicsKey::SsaoRadius, "ssaoradius", Kind::Real, "3", 0, 0},
-    {GraphicsKey::SsaoStrength, "ssaostrength", Kind::Real, "1.2", 0, 0},
-    {GraphicsKey::Bloom, "bloom", Kind::Toggle, "1", 0, 0},
-    {GraphicsKey::BloomStrength, "bloomstrength", Kind::Real, "0.04", 0, 0},
-    {GraphicsKey::Tonemap, "tonemap", Kind::ToneMapName, "aces", 0, 2},
-    {GraphicsKey::Exposure, "exposure", Kind::Real, "-0.05", 0, 0},
-    {GraphicsKey::Saturation, "saturation", Kind::Real, "1", 0, 0},
-    {GraphicsKey::Contrast, "contrast", Kind::Real, "1.08", 0, 0},
-    {GraphicsKey::Warmth, "warmth", Kind::Real, "0.4", 0, 0},
-    {GraphicsKey::GreenHue, "greenhue", Kind::Real, "-25", 0, 0},
-    {GraphicsKey::GreenSaturation, "greensaturation", Kind::Real, "0.8", 0, 0},
-    {GraphicsKey::FoliageHue, "foliagehue", Kind::Real, "4", 0, 0},
-    {GraphicsKey::FoliageSaturation, "foliagesaturation", Kind::Real, "0.9", 0, 0},
-    {GraphicsKey::SplitTone, "splittone", Kind::Real, "0.4", 0, 0},
-    {GraphicsKey::Vignette, "vignette", Kind::Real, "0.25", 0, 0},
-    {GraphicsKey::Water, "water", Kind::Toggle, "1", 0, 0},
-    {GraphicsKey::Foliage, "foliage", Kind::Toggle, "1", 0, 0},
-    {GraphicsKey::LightScale, "lightscale", Kind::Real, "1", 0, 0},
-    {GraphicsKey::AmbientScale, "ambientscale", Kind::Real, "1", 0, 0},
-    {GraphicsKey::Clouds, "clouds", Kind::Toggle, "1", 0, 0},
-    {GraphicsKey::CloudSteps, "cloudsteps", Kind::Integer, "64", 0, 0},
-    {GraphicsKey::CloudHalfRes, "cloudhalfres", Kind::Toggle, "1", 0, 0},
-    {GraphicsKey::AutoMasks, "automasks", Kind::Toggle, "1", 0, 0},
+    {GraphicsKey::Taa, "taa", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "taa", "1"); }},
+    {GraphicsKey::Sky, "sky", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "sky", "1"); }},
+    {GraphicsKey::Shadows, "shadows", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "shadows", "1"); }},
+    {GraphicsKey::ShadowSize, "shadowsize", Kind::Integer, "2048", 256, 4096,
+     [] { return PortSetting("graphics", "shadowsize", "2048"); }},
+    {GraphicsKey::ShadowDistance, "shadowdistance", Kind::Real, "2500", 0, 0,
+     [] { return PortSetting("graphics", "shadowdistance", "2500"); }},
+    {GraphicsKey::Ssao, "ssao", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "ssao", "1"); }},
+    {GraphicsKey::SsaoRadius, "ssaoradius", Kind::Real, "3", 0, 0,
+     [] { return PortSetting("graphics", "ssaoradius", "3"); }},
+    {GraphicsKey::SsaoStrength, "ssaostrength", Kind::Real, "1.2", 0, 0,
+     [] { return PortSetting("graphics", "ssaostrength", "1.2"); }},
+    {GraphicsKey::Bloom, "bloom", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "bloom", "1"); }},
+    {GraphicsKey::BloomStrength, "bloomstrength", Kind::Real, "0.04", 0, 0,
+     [] { return PortSetting("graphics", "bloomstrength", "0.04"); }},
+    {GraphicsKey::Tonemap, "tonemap", Kind::ToneMapName, "aces", 0, 2,
+     [] { return PortSetting("graphics", "tonemap", "aces"); }},
+    {GraphicsKey::Exposure, "exposure", Kind::Real, "-0.05", 0, 0,
+     [] { return PortSetting("graphics", "exposure", "-0.05"); }},
+    {GraphicsKey::Saturation, "saturation", Kind::Real, "1", 0, 0,
+     [] { return PortSetting("graphics", "saturation", "1"); }},
+    {GraphicsKey::Contrast, "contrast", Kind::Real, "1.08", 0, 0,
+     [] { return PortSetting("graphics", "contrast", "1.08"); }},
+    {GraphicsKey::Warmth, "warmth", Kind::Real, "0.4", 0, 0,
+     [] { return PortSetting("graphics", "warmth", "0.4"); }},
+    {GraphicsKey::GreenHue, "greenhue", Kind::Real, "-25", 0, 0,
+     [] { return PortSetting("graphics", "greenhue", "-25"); }},
+    {GraphicsKey::GreenSaturation, "greensaturation", Kind::Real, "0.8", 0, 0,
+     [] { return PortSetting("graphics", "greensaturation", "0.8"); }},
+    {GraphicsKey::FoliageHue, "foliagehue", Kind::Real, "4", 0, 0,
+     [] { return PortSetting("graphics", "foliagehue", "4"); }},
+    {GraphicsKey::FoliageSaturation, "foliagesaturation", Kind::Real, "0.9", 0, 0,
+     [] { return PortSetting("graphics", "foliagesaturation", "0.9"); }},
+    {GraphicsKey::SplitTone, "splittone", Kind::Real, "0.4", 0, 0,
+     [] { return PortSetting("graphics", "splittone", "0.4"); }},
+    {GraphicsKey::Vignette, "vignette", Kind::Real, "0.25", 0, 0,
+     [] { return PortSetting("graphics", "vignette", "0.25"); }},
+    {GraphicsKey::Water, "water", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "water", "1"); }},
+    {GraphicsKey::Foliage, "foliage", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "foliage", "1"); }},
+    {GraphicsKey::LightScale, "lightscale", Kind::Real, "1", 0, 0,
+     [] { return PortSetting("graphics", "lightscale", "1"); }},
+    {GraphicsKey::AmbientScale, "ambientscale", Kind::Real, "1", 0, 0,
+     [] { return PortSetting("graphics", "ambientscale", "1"); }},
+    {GraphicsKey::Clouds, "clouds", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "clouds", "1"); }},
+    {GraphicsKey::CloudSteps, "cloudsteps", Kind::Integer, "64", 0, 0,
+     [] { return PortSetting("graphics", "cloudsteps", "64"); }},
+    {GraphicsKey::CloudHalfRes, "cloudhalfres", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "cloudhalfres", "1"); }},
+    {GraphicsKey::AutoMasks, "automasks", Kind::Toggle, "1", 0, 0,
+     [] { return PortSetting("graphics", "automasks", "1"); }},
 };
 static_assert(std::size(kRows) == size_t(GraphicsKey::Count), "one row per graphics key");
 
@@ -136,7 +168,7 @@ const GraphicsSettings& ReadGraphicsSettings(const PackOptionLookup& packOptions
     settings.modern = packIsModern;
     for (const Row& row : kRows) {
         double& value = settings.values[int(row.key)];
-        value = FromText(row, PortSetting("graphics", row.name, row.fallback));
+        value = FromText(row, row.read());
         double option = 0;
         if (packOptions && packOptions(row.name, option) && std::isfinite(option)) value = Shaped(row, option);
     }
