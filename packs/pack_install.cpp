@@ -74,6 +74,13 @@ void StartShaderPacks(bool newContext) {
     LoadActivePack(false);
 }
 
+void StopShaderPacks() {
+    PackState& state = Packs();
+    if (!state.installed || !state.started) return;
+    UnloadPack(false);
+    render::graph::ReleaseGpuObjects();
+}
+
 void CheckPackFiles() {
     PackState& state = Packs();
     if (!state.active) return;

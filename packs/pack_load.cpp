@@ -108,7 +108,7 @@ void BuildPrograms() {
             if (!Enabled(section, state.record)) continue;
             PackState::Material material;
             material.section = &section;
-            std::string_view patterns = section.Get("textures");
+            const std::string patterns = section.Get("textures");
             for (size_t start = 0; start <= patterns.size();) {
                 size_t comma = patterns.find(',', start);
                 if (comma == std::string_view::npos) comma = patterns.size();

@@ -35,6 +35,10 @@ bool ShaderPacksInstalled();
 // new context the GL names of the old one are forgotten, not deleted.
 void StartShaderPacks(bool newContext);
 
+// Deletes the pack's and the graph's GL objects while their context is
+// still current (the display closing); the choices of the run stay.
+void StopShaderPacks();
+
 // Every sub-folder of "shaders/" that holds a pack, by display name.
 std::vector<PackRecord> ListPacks();
 // The active pack, or null.

@@ -118,6 +118,8 @@ bool CloseEngine() {
     ForgetPresentedWindow();
     if (state.window) {
         port::os::AttachWindow(nullptr);
+        // The pack's objects go while their context is still current.
+        packs::StopShaderPacks();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(state.context));
         SDL_DestroyWindow(state.window);
         state.window = nullptr;

@@ -87,6 +87,9 @@ bool StartRenderer() {
     CreateImmediateBuffers();
 
     const uint8_t white[4] = {255, 255, 255, 255};
+    // A second start is on a new context (a video-mode change): the old
+    // white texture's name went with the old one, only its record is left.
+    delete s.white;
     s.white = MakeEmptyTexture(1, 1);
     UpdateTexture(s.white, white, kTextureRGBA, 0);
     ApplySampler(s.white, 2, 1);

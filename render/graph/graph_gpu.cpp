@@ -294,9 +294,15 @@ bool BuildFullscreenProgram(Pass& pass) {
 }
 
 void DeleteGraphObjects(Graph& graph) {
-    for (Target& target : graph.targets) DeleteTargetTextures(target);
+    // Framebuffers first: a texture deleted while still attached keeps the
+    // driver's views of it alive.
     for (Pass& pass : graph.passes) {
         if (pass.framebuffer) {
+            BindFramebufferCached(pass.framebuffer);
+            for (int i = 0; i < 8; ++i)
+                gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + GLenum(i), GL_TEXTURE_2D, 0, 0);
+            gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+            BindFramebufferCached(0);
             ForgetDeletedFramebuffer(pass.framebuffer);
             gl.DeleteFramebuffers(1, &pass.framebuffer);
         }
@@ -305,6 +311,7 @@ void DeleteGraphObjects(Graph& graph) {
             gl.DeleteProgram(pass.program);
         }
     }
+    for (Target& target : graph.targets) DeleteTargetTextures(target);
     ForgetGraphObjects(graph);
 }
 

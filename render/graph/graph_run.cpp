@@ -433,6 +433,7 @@ void RunPasses(float nearDistance, const float clearColour[4]) {
         case PassType::Fullscreen: RunFullscreenPass(state, pass); break;
         case PassType::Copy: RunCopyPass(state, pass); break;
         }
+        UnbindInputs3D();
         ProfileEndPass(i);
     }
     if (!state.destinationWritten) DrawFaithfully(state);

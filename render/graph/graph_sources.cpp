@@ -2,6 +2,8 @@
 // texture or a target (its current texture, ".depth" or ".prev"); the first
 // available alternative is bound, else the last one.
 
+#include <vector>
+
 #include "render/gl/functions.h"
 #include "render/gl/renderer.h"
 #include "render/gl/state.h"
@@ -92,17 +94,30 @@ ResolvedSource FromTarget(GraphState& state, const std::string& source) {
     return resolved;
 }
 
+// Units holding a 3D texture until the pass ends.
+std::vector<int> g_units3D;
+
 void BindUnit(int unit, const ResolvedSource& source) {
     if (source.threeD) {
         gl.ActiveTexture(GL_TEXTURE0 + GLenum(unit));
         gl.BindTexture(GL_TEXTURE_3D, source.texture);
         gl.ActiveTexture(GL_TEXTURE0);
+        g_units3D.push_back(unit);
     } else {
         BindTextureCached(unit, source.texture);
     }
 }
 
 }  // namespace
+
+void UnbindInputs3D() {
+    for (int unit : g_units3D) {
+        gl.ActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        gl.BindTexture(GL_TEXTURE_3D, 0);
+    }
+    if (!g_units3D.empty()) gl.ActiveTexture(GL_TEXTURE0);
+    g_units3D.clear();
+}
 
 ResolvedSource ResolveSource(GraphState& state, const std::string& source) {
     if (source.rfind("builtin:", 0) == 0) return Builtin(state, source);

@@ -88,7 +88,9 @@ void MarkWritten(GraphState& state, Target& target);
 GLenum TextureKind(const Target& target);
 
 // Inputs (graph_sources.cpp): binds each to its unit; sets `_on` uniforms.
+// 3D textures are unbound when the pass ends (UnbindInputs3D).
 void BindInputs(GraphState& state, Pass& pass);
+void UnbindInputs3D();
 struct ResolvedSource {
     GLuint texture = 0;
     bool threeD = false;

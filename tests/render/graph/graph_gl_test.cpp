@@ -16,6 +16,11 @@
 #include "tests/fixtures/log_capture.h"
 #include "tests/render/renderer_fixture.h"
 
+// llvmpipe keeps what it compiles for sampling 3D textures where the leak
+// checker of the sanitizer builds cannot see it; this test program never
+// closes its context, so those blocks would be reported as lost.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+
 namespace {
 
 namespace graph = render::graph;
