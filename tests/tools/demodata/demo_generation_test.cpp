@@ -31,7 +31,7 @@ std::vector<std::string> GeneratorArguments(const fs::path& text, const fs::path
 // What a program printed on both streams, and its exit code, through sh.
 std::string Transcript(const std::string& program, const std::vector<std::string>& arguments) {
     std::string command = "\"$0\"";
-    for (size_t i = 0; i < arguments.size(); ++i) command += " \"$" + std::to_string(i + 1) + "\"";
+    for (size_t i = 0; i < arguments.size(); ++i) command += " \"${" + std::to_string(i + 1) + "}\"";
     command += " 2>&1; echo \"exit $?\"";
     std::vector<std::string> shellArguments = {"-c", command, program};
     shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
@@ -77,9 +77,9 @@ TEST(DemoGeneration, AFailedWriteNamesTheFileAndKeepsThePreviousFolder) {
     // Without the clash the next run replaces the old folder whole.
     fs::remove_all(work.path() / "text");
     work.MakeFolder("text");
-    EXPECT_TRUE(Transcript(CORVUS_DEMODATA_PROGRAM, GeneratorArguments(work.path() / "text", work.path() / "game",
-                                                                       work.path() / "game.manifest"))
-                    .ends_with("exit 0\n"));
+    const std::string second = Transcript(
+        CORVUS_DEMODATA_PROGRAM, GeneratorArguments(work.path() / "text", work.path() / "game", work.path() / "game.manifest"));
+    EXPECT_TRUE(second.ends_with("exit 0\n")) << second;
     EXPECT_FALSE(fs::exists(work.path() / "game/old.txt"));
     EXPECT_TRUE(fs::exists(work.path() / "game/maps/vale/vale.bsp"));
 }
