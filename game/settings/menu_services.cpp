@@ -210,7 +210,7 @@ VeResult StartMenuServices(IVeProperty* settings) {
 }
 
 void ReloadMenuClick() {
-    Services().clickSound = LoadEffect(kMenuClickSound, kMenuClickInstances, kEffectMayRestart);
+    Services().clickSound = LoadEffect(kMenuClickSound, kMenuClickInstances, kEffectMayRestart | kEffectOwnVolume);
 }
 
 void EndMenuServices() {
