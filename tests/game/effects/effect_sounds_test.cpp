@@ -43,6 +43,8 @@ public:
     VeResult NotProvided24() override { return kVeFail; }
     VeResult SetParam(std::uint32_t number, const void* value) override {
         if (number == kSoundParamFrequency) frequency = *static_cast<const std::int32_t*>(value);
+        if (number == kSoundParamGroup) group = *static_cast<const std::int32_t*>(value);
+        if (number == kSoundParamLooping) looping = value != nullptr;
         return kVeOk;
     }
     VeResult GetParam(std::uint32_t number, std::int32_t* value) override {
@@ -52,13 +54,18 @@ public:
     }
     VeResult SetParamFloat(std::uint32_t number, float value) override {
         if (number == kSoundParamVolume) volume = value;
+        if (number == kSoundParamMinDistance) minDistance = value;
+        if (number == kSoundParamMaxDistance) maxDistance = value;
         return kVeOk;
     }
 
     bool playing = false;
     int plays = 0, stops = 0;
     std::int32_t frequency = 0;
+    std::int32_t group = -1;
+    bool looping = false;
     float volume = 0;
+    float minDistance = 0, maxDistance = 0;
     gfx::V3d position{};
 };
 
@@ -198,6 +205,101 @@ TEST_F(EffectSoundsTest, AtMost63EffectsAreLoaded) {
         folder_.Write("Sound/S" + std::to_string(n) + ".wav", "RIFF");
         EXPECT_EQ(game::LoadEffect(path.c_str(), 1, 0), n < 63 ? n : -1) << n;
     }
+}
+
+TEST_F(EffectSoundsTest, MissionSoundsJoinTheEffectsGroupAndTheClickKeepsItsOwnVolume) {
+    const int gun = game::LoadEffect("Sound\\Gun.wav", 1, 0);
+    ASSERT_GE(gun, 0);
+    EXPECT_EQ(gInstances.back()->group, game::kEffectsVolumeGroup);
+    EXPECT_EQ(gInstances.back()->minDistance, 50.0f);
+    EXPECT_EQ(gInstances.back()->maxDistance, 1500.0f);
+    ASSERT_GE(game::LoadEffect("Sound\\Engine2.wav", 1, game::kEffectMayRestart | game::kEffectOwnVolume), 0);
+    EXPECT_EQ(gInstances.back()->group, -1);
+    ASSERT_GE(game::LoadLoop("Sound\\Gun.wav", 0, 0), 0);
+    EXPECT_EQ(gInstances.back()->group, game::kEffectsVolumeGroup);
+}
+
+TEST_F(EffectSoundsTest, APathTooLongForTheTableIsRefusedAndLogged) {
+    const std::string longPath = "Sound\\" + std::string(57, 'x') + ".wav";  // 64 characters
+    LogCapture log;
+    EXPECT_EQ(game::LoadEffect(longPath.c_str(), 1, 0), -1);
+    EXPECT_EQ(game::LoadLoop(longPath.c_str(), 0, 0), -1);
+    EXPECT_EQ(log.CountStartingWith("Sound: path longer than 63 characters refused: "), 2);
+    EXPECT_EQ(gLog.reads, 0);
+}
+
+TEST_F(EffectSoundsTest, BadCompanionValuesGiveTheDefaultsWithOneLogLine) {
+    struct Case {
+        const char* ini;
+        std::int32_t frequency;
+        float volume;
+        int logLines;
+    };
+    const Case cases[] = {
+        {"frequency=11025\nvolume=0\n", 11025, 0.0f, 0},
+        {"frequency=fast\n", 22000, 1.0f, 1},
+        {"frequency=0\n", 22000, 1.0f, 1},
+        {"frequency=-8000\n", 22000, 1.0f, 1},
+        {"frequency=200001\n", 22000, 1.0f, 1},
+        {"frequency=200000\n", 200000, 1.0f, 0},
+        {"frequency=8000Hz\nvolume=loud\n", 22000, 1.0f, 2},
+        {"volume=-0.5\n", 22000, 1.0f, 1},
+        {"volume=nan\n", 22000, 1.0f, 1},
+        {"volume=inf\n", 22000, 1.0f, 1},
+        {"\x01\x02 junk [[[\n", 22000, 1.0f, 0},
+        {"", 22000, 1.0f, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Sound/C" + std::to_string(n) + ".wav";
+        folder_.Write(name, "RIFF");
+        folder_.Write(name + ".ini", c.ini);
+        LogCapture log;
+        const int index = game::LoadEffect(("Sound\\C" + std::to_string(n++) + ".wav").c_str(), 1, 0);
+        ASSERT_GE(index, 0) << c.ini;
+        EXPECT_EQ(game::EffectSettingsOf(index).frequency, c.frequency) << c.ini;
+        EXPECT_EQ(game::EffectSettingsOf(index).volume, c.volume) << c.ini;
+        EXPECT_EQ(log.CountStartingWith("Sound: Sound\\C"), c.logLines) << c.ini;
+    }
+}
+
+TEST_F(EffectSoundsTest, LoopsTakeTheirFrequencyVolumeAndPlaceAndNeverRewindWhilePlaying) {
+    const int engine = game::LoadLoop("Sound\\Engine2.wav", 0, 0);
+    const int gun = game::LoadLoop("Sound\\Engine2.wav", 30000, 0);
+    ASSERT_EQ(engine, 0);
+    ASSERT_EQ(gun, 1);  // every loop is its own, even on one file
+    FakeInstance* engineVoice = gInstances[0];
+    EXPECT_TRUE(engineVoice->looping);
+    EXPECT_EQ(engineVoice->frequency, 11025);  // the companion's
+    EXPECT_EQ(gInstances[1]->frequency, 30000);
+    EXPECT_EQ(gLog.reads, 1);
+
+    EXPECT_EQ(game::StartLoop(engine), kVeOk);
+    EXPECT_EQ(game::StartLoop(engine), kVeOk);
+    EXPECT_EQ(engineVoice->plays, 1) << "a playing loop goes on where it is";
+    game::SetLoopVolume(engine, 0.8f);
+    EXPECT_FLOAT_EQ(engineVoice->volume, 0.4f);  // x the companion's 0.5
+    game::SetLoopFrequency(engine, 15000.5f);
+    EXPECT_EQ(engineVoice->frequency, 15000);
+    game::SetLoopFrequency(engine, -5.0f);
+    EXPECT_EQ(engineVoice->frequency, 15000);
+    game::PlaceLoop(engine, {4, 5, 6}, {1, 0, 0});
+    EXPECT_EQ(engineVoice->position.y, 5.0f);
+    EXPECT_EQ(game::StopLoop(engine), kVeOk);
+    EXPECT_EQ(game::StopLoop(engine), kVeOk);
+    EXPECT_EQ(engineVoice->stops, 1);
+    EXPECT_EQ(game::StartLoop(7), kVeOutOfRange);
+    EXPECT_EQ(game::StopLoop(-1), kVeOutOfRange);
+
+    game::ReleaseEffects();
+    EXPECT_EQ(game::LoadedLoopCount(), 0);
+    EXPECT_EQ(game::StartLoop(engine), kVeOutOfRange) << "an index dies with ReleaseEffects";
+}
+
+TEST_F(EffectSoundsTest, AFullLoopTableLeavesTheNewcomerSilent) {
+    for (int n = 0; n < 256; ++n) ASSERT_EQ(game::LoadLoop("Sound\\Gun.wav", 0, 0), n);
+    EXPECT_EQ(game::LoadLoop("Sound\\Gun.wav", 0, 0), -1);
+    EXPECT_EQ(gLog.instancesMade, 256);
 }
 
 }  // namespace
