@@ -63,6 +63,15 @@ void ReloadSmokeTexture() {
     gfx::SetImagePath(previousPath.c_str());
 }
 
+// Every effect and light gone; the smoke picture stays.
+void ClearEffects(int effectsDetail) {
+    EffectsState& state = SharedEffectsState();
+    state.smoke.Reset(float(effectsDetail));
+    state.lights.Clear();
+    state.frameLights.Clear();
+    state.sprites.Clear();
+}
+
 void SetListenerTo(const EffectView& view) {
     IVeSoundControl* control = EffectSoundControl();
     if (!control) return;
@@ -74,6 +83,11 @@ void SetListenerTo(const EffectView& view) {
 }
 
 }  // namespace
+
+void ResetEffects(int effectsDetail) {
+    ClearEffects(effectsDetail);
+    ReloadSmokeTexture();
+}
 
 EffectView ViewOfCamera(gfx::Camera* camera) {
     EffectView view;
@@ -87,15 +101,6 @@ EffectView ViewOfCamera(gfx::Camera* camera) {
     return view;
 }
 
-void ResetEffects(int effectsDetail) {
-    EffectsState& state = SharedEffectsState();
-    state.smoke.Reset(float(effectsDetail));
-    state.lights.Clear();
-    state.frameLights.Clear();
-    state.sprites.Clear();
-    ReloadSmokeTexture();
-}
-
 void EffectsMissionStart(int effectsDetail) { ResetEffects(effectsDetail); }
 
 void EffectsMissionRestart(int effectsDetail) {
@@ -105,7 +110,7 @@ void EffectsMissionRestart(int effectsDetail) {
 
 void EffectsMissionEnd() {
     ReleaseEffects();
-    ResetEffects(0);
+    ClearEffects(0);
     EffectsState& state = SharedEffectsState();
     if (state.smokeTexture) gfx::DestroyTexture(state.smokeTexture);
     state.smokeTexture = nullptr;
