@@ -9,14 +9,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "game/effects/effects_frame.h"
@@ -28,27 +27,6 @@
 #include "render/gl/functions.h"
 #include "render/gl/renderer.h"
 #include "tests/fixtures/gl_context.h"
-
-namespace {
-
-std::atomic<long> g_effectAllocations{0};
-bool g_countingEffects = false;
-
-}  // namespace
-
-// The replaced pair below is consistent (malloc and free); gcc cannot see
-// that through inlined library code and warns at every delete.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    if (g_countingEffects) ++g_effectAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,14 +89,14 @@ void BM_EffectsFrame(benchmark::State& state) {
     // The renderer makes its immediate-drawing buffers at the first draw.
     game::DrawEffects(setup.camera, 0.0f);
     game::FlushEffects();
-    g_countingEffects = true;
+    bench::CountAllocations(true);
     for (auto _ : state) {
         game::BeginEffectsFrame();
         game::DrawEffects(setup.camera, 0.0f);
         game::FlushEffects();
         render::gl.Finish();
     }
-    g_countingEffects = false;
+    bench::CountAllocations(false);
     gfx::EndCameraUpdate(setup.camera);
     state.counters["vertices"] = double(setup.prebuilt.size());
 }
@@ -149,7 +127,7 @@ int main(int argc, char** argv) {
     if (effects > 0 && prebuilt > 0)
         std::printf("effects: 40 bursts and 400 columns at detail %d (%zu vertices) regenerated and drawn in %.2f x the "
                     "time of the same triangles from one prebuilt buffer; %ld allocations after ResetEffects\n",
-                    kDetail, Shared().prebuilt.size(), effects / prebuilt, g_effectAllocations.load());
+                    kDetail, Shared().prebuilt.size(), effects / prebuilt, bench::AllocationsCounted());
     benchmark::Shutdown();
-    return g_effectAllocations.load() == 0 ? 0 : 1;
+    return bench::AllocationsCounted() == 0 ? 0 : 1;
 }

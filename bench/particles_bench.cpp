@@ -7,12 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "game/particles/particle_updates.h"
@@ -23,27 +22,6 @@
 #include "render/gl/functions.h"
 #include "render/gl/renderer.h"
 #include "tests/fixtures/gl_context.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-bool g_counting = false;
-
-}  // namespace
-
-// The replaced pair below is consistent (malloc and free); gcc cannot see
-// that through inlined library code and warns at every delete.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -117,14 +95,14 @@ void BM_ParticleSystems(benchmark::State& state) {
     gfx::BeginCameraUpdate(setup.camera);
     // The renderer makes its immediate-drawing buffers at the first draw.
     setup.particles->Draw(setup.camera);
-    g_counting = true;
+    bench::CountAllocations(true);
     for (auto _ : state) {
         Refill(setup.particles);
         setup.particles->Update();
         setup.particles->Draw(setup.camera);
         render::gl.Finish();
     }
-    g_counting = false;
+    bench::CountAllocations(false);
     gfx::EndCameraUpdate(setup.camera);
     state.counters["sprites"] = render::LastDrawnSpriteCount(setup.particles);
 }
@@ -154,7 +132,7 @@ int main(int argc, char** argv) {
     if (systems > 0 && prebuilt > 0)
         std::printf("particles: %d sprites refilled, updated and drawn in %.2f x the time of the same triangles from "
                     "one prebuilt buffer; %ld allocations in the particle loop\n",
-                    render::LastDrawnSpriteCount(Shared().particles), systems / prebuilt, g_allocations.load());
+                    render::LastDrawnSpriteCount(Shared().particles), systems / prebuilt, bench::AllocationsCounted());
     benchmark::Shutdown();
-    return g_allocations.load() == 0 ? 0 : 1;
+    return bench::AllocationsCounted() == 0 ? 0 : 1;
 }
