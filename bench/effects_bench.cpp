@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/counting_allocator.h"
+#include "bench/prebuilt_triangles.h"
 #include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "game/effects/effects_frame.h"
@@ -104,14 +105,7 @@ void BM_EffectsFrame(benchmark::State& state) {
 void BM_PrebuiltSmokeTriangles(benchmark::State& state) {
     Setup& setup = Shared();
     const game::SmokeSprites& sprites = game::PendingSmokeSprites();  // its index list: 0, 1, 2, ...
-    gfx::BeginCameraUpdate(setup.camera);
-    for (auto _ : state) {
-        gfx::Im3DTransform(setup.prebuilt.data(), int(setup.prebuilt.size()), nullptr);
-        gfx::Im3DRenderIndexedPrimitive(3, sprites.indices(), int(setup.prebuilt.size()));
-        gfx::Im3DEnd();
-        render::gl.Finish();
-    }
-    gfx::EndCameraUpdate(setup.camera);
+    bench::TimePrebuiltTriangles(state, setup.camera, setup.prebuilt.data(), sprites.indices(), int(setup.prebuilt.size()));
 }
 
 }  // namespace

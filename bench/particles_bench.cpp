@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/counting_allocator.h"
+#include "bench/prebuilt_triangles.h"
 #include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "game/particles/particle_updates.h"
@@ -109,14 +110,7 @@ void BM_ParticleSystems(benchmark::State& state) {
 
 void BM_PrebuiltTriangles(benchmark::State& state) {
     Setup& setup = Shared();
-    gfx::BeginCameraUpdate(setup.camera);
-    for (auto _ : state) {
-        gfx::Im3DTransform(setup.prebuilt.data(), int(setup.prebuilt.size()), nullptr);
-        gfx::Im3DRenderIndexedPrimitive(3, setup.indices.data(), int(setup.indices.size()));
-        gfx::Im3DEnd();
-        render::gl.Finish();
-    }
-    gfx::EndCameraUpdate(setup.camera);
+    bench::TimePrebuiltTriangles(state, setup.camera, setup.prebuilt.data(), setup.indices.data(), int(setup.indices.size()));
 }
 
 }  // namespace
