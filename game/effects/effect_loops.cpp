@@ -81,6 +81,10 @@ void PlaceLoop(int index, const gfx::V3d& position, const gfx::V3d& velocity) {
 
 int LoadedLoopCount() { return gLoopCount; }
 
+void StopLoops() {
+    for (int i = 0; i < gLoopCount; ++i) gLoops[std::size_t(i)].instance->Stop();
+}
+
 void ReleaseLoops() {
     for (int i = 0; i < gLoopCount; ++i) {
         LoopSound& loop = gLoops[std::size_t(i)];

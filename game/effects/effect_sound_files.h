@@ -22,7 +22,9 @@ EffectSettings ReadEffectSettings(const std::string& path);
 // group the flags ask for; null on failure.
 IVeSoundInstance* MakeEffectInstance(IVeSound* sound, std::uint32_t flags, std::int32_t frequency);
 bool IsPlaying(IVeSoundInstance* instance);
-// Stops and releases every looping sound (part of ReleaseEffects).
+// Stops every looping sound, keeping them (part of StopEffects) ...
+void StopLoops();
+// ... or releases them too (part of ReleaseEffects).
 void ReleaseLoops();
 
 }  // namespace game

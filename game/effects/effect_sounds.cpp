@@ -90,6 +90,8 @@ VeResult PlayEffect(int index, const gfx::V3d* position, float volume) {
 void StopEffects() {
     for (Effect& effect : gEffects)
         for (IVeSoundInstance* instance : effect.instances) instance->Stop();
+    // Engines must not drone on behind the menus.
+    StopLoops();
 }
 
 void ReleaseEffects() {

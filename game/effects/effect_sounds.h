@@ -47,7 +47,8 @@ int LoadEffect(const char* path, int count, std::uint32_t flags);
 VeResult PlayEffect(int index, const gfx::V3d* position, float volume);
 // Stops and releases every effect and looping sound.
 void ReleaseEffects();
-// Stops every playing instance, keeping the sounds.
+// Stops every playing instance and loop, keeping the sounds; a loop plays
+// again at its owner's next StartLoop.
 void StopEffects();
 
 // The frequency and volume factor an effect's ".ini" companion gave it.

@@ -291,6 +291,13 @@ TEST_F(EffectSoundsTest, LoopsTakeTheirFrequencyVolumeAndPlaceAndNeverRewindWhil
     EXPECT_EQ(game::StartLoop(7), kVeOutOfRange);
     EXPECT_EQ(game::StopLoop(-1), kVeOutOfRange);
 
+    // Leaving a mission for the menus silences the loops too.
+    EXPECT_EQ(game::StartLoop(gun), kVeOk);
+    game::StopEffects();
+    EXPECT_FALSE(gInstances[1]->playing);
+    EXPECT_EQ(game::StartLoop(gun), kVeOk);
+    EXPECT_TRUE(gInstances[1]->playing);
+
     game::ReleaseEffects();
     EXPECT_EQ(game::LoadedLoopCount(), 0);
     EXPECT_EQ(game::StartLoop(engine), kVeOutOfRange) << "an index dies with ReleaseEffects";
