@@ -39,7 +39,7 @@ bool ParseWhole(const char* text, const char* format, void* out) {
     char formatWithEnd[16];
     std::snprintf(formatWithEnd, sizeof(formatWithEnd), "%s%%n", format);
     if (std::sscanf(text, formatWithEnd, out, &used) != 1) return false;
-    while (text[used] == ' ' || text[used] == '\t') ++used;
+    while (text[used] == ' ' || text[used] == '\t' || text[used] == '\r') ++used;
     return text[used] == '\0';
 }
 

@@ -237,6 +237,7 @@ TEST_F(EffectSoundsTest, BadCompanionValuesGiveTheDefaultsWithOneLogLine) {
     };
     const Case cases[] = {
         {"frequency=11025\nvolume=0\n", 11025, 0.0f, 0},
+        {"frequency=11025\r\nvolume=0.5 \r\n", 11025, 0.5f, 0},
         {"frequency=fast\n", 22000, 1.0f, 1},
         {"frequency=0\n", 22000, 1.0f, 1},
         {"frequency=-8000\n", 22000, 1.0f, 1},
