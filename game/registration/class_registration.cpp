@@ -30,6 +30,7 @@
 #include "game/game_object/tw_game.h"
 #include "game/landscape/tw_landscape.h"
 #include "game/objects/tw_object.h"
+#include "game/planes/tw_plane.h"
 #include "game/weapons/tw_weapons.h"
 #include "platform/images/classes.h"
 #include "platform/input/interfaces.h"
@@ -64,9 +65,9 @@ constexpr ClassRecord kTwCamera[] = {
 constexpr ClassRecord kTwGame[] = {
     {kClassTwGame, "Tarnwing - Game", "Tarnwing.Game.1.0", "Tarnwing.Game", CreateTwGame, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwPlane[] = {
-    {kClassTwPlane, "Tarnwing - Plane", "Tarnwing.Plane.1.0", "Tarnwing.Plane", nullptr, nullptr, kCategoryNone}};
+    {kClassTwPlane, "Tarnwing - Plane", "Tarnwing.Plane.1.0", "Tarnwing.Plane", CreateTwPlane, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwAiPlane[] = {
-    {kClassTwAiPlane, "Tarnwing - Plane", "Tarnwing.Plane.1.0", "Tarnwing.Plane", nullptr, nullptr, kCategoryNone}};
+    {kClassTwAiPlane, "Tarnwing - Plane", "Tarnwing.Plane.1.0", "Tarnwing.Plane", CreateTwAiPlane, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwGroundObject[] = {
     {kClassTwGroundObject, "Tarnwing - GroundObjects", "Tarnwing.GroundObjects.1.0", "Tarnwing.GroundObjects", nullptr, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwAiGround[] = {

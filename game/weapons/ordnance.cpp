@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "game/errors/error_log.h"
+#include "game/objects/clump_file.h"
 #include "game/landscape/map_settings.h"
 #include "gfx/core/clump.h"
-#include "gfx/core/stream.h"
 #include "gfx/core/texture.h"
 
 namespace game {
@@ -24,21 +23,6 @@ constexpr NumberKey kNumberKeys[] = {
     {"blast", &OrdnanceKind::blast},               {"size", &OrdnanceKind::size},
     {"jitter", &OrdnanceKind::jitter},
 };
-
-gfx::Clump* ReadOrdnanceClump(const std::string& path) {
-    gfx::Stream* stream = gfx::OpenStream(gfx::kStreamFile, gfx::kStreamRead, path.c_str());
-    if (!stream) {
-        TwErrorReportDetail(kWeaponsModule, __LINE__, "Couldn't open clump file", path.c_str());
-        return nullptr;
-    }
-    gfx::Clump* clump = nullptr;
-    if (!gfx::FindChunk(stream, gfx::kChunkClump, nullptr, nullptr))
-        TwErrorReportDetail(kWeaponsModule, __LINE__, "Was not a clump file", path.c_str());
-    else if (!(clump = gfx::ReadClump(stream)))
-        TwErrorReportDetail(kWeaponsModule, __LINE__, "Clump file corrupt.", path.c_str());
-    gfx::CloseStream(stream);
-    return clump;
-}
 
 }  // namespace
 
@@ -66,7 +50,7 @@ void LoadOrdnanceAssets(OrdnanceKind* kinds, int count) {
     for (int i = 0; i < count; ++i) {
         OrdnanceKind& kind = kinds[i];
         if (!kind.raster.empty()) kind.sprite = gfx::ReadTexture(kind.raster.c_str(), (kind.raster + "m").c_str());
-        if (!kind.clump.empty()) kind.model = ReadOrdnanceClump("objects\\ordinance\\" + kind.clump + ".dff");
+        if (!kind.clump.empty()) kind.model = ReadClumpFile("objects\\ordinance\\" + kind.clump + ".dff", kWeaponsModule, __LINE__);
     }
     gfx::SetImagePath(previousPath.c_str());
 }

@@ -15,7 +15,7 @@
 
 namespace fixtures {
 
-class StandInGame final : public game::QuietGame {
+class StandInGame : public game::QuietGame {
 public:
     StandInGame() {
         RegisterGameClasses(nullptr);

@@ -1,0 +1,82 @@
+// Planes (module twopplane): TwPlane holds the arcade flight model;
+// TwAiPlane, the class every mission creates (player planes included),
+// adds the pilot's goal list, the sounds and the shadow.
+//
+// A mission creates one archetype per plane type and calls LoadByName
+// (plane.ini, model, shadow model: plane_loading.cpp); each placed plane is
+// an instance whose Init copies an archetype from its air instance record
+// (itw_plane.h). The game then calls Update once per 1/60 s step
+// (plane_step.cpp: player controls, flight_model.cpp, collision probes in
+// plane_collisions.cpp, smoke in plane_damage.cpp), HandleEvent with the
+// player's input, Damage from weapons and collisions, and DrawHud for a
+// player's cockpit display. Both classes keep their state in one
+// PlaneCore (plane_core.h), which owns the model (through the common
+// object part) and the shadow model; the game owns the planes.
+//
+// The AI pilot (goal following, battle-area messages) comes later: the AI
+// plane keeps its goals and writes no controls.
+
+#include "game/planes/tw_plane.h"
+
+#include "framework/framework_object.h"
+#include "framework/not_ported.h"
+#include "game/planes/itw_plane.h"
+#include "game/planes/plane_core.h"
+
+namespace game {
+namespace {
+
+class PlaneCoreHolder {
+public:
+    virtual ~PlaneCoreHolder() = default;
+    virtual PlaneCore& Core() = 0;
+};
+
+template <std::uint8_t kIid, bool kAi>
+class PlaneObject final : public FrameworkObject<ITwPlane, kIid>, public PlaneCoreHolder {
+public:
+    PlaneCore& Core() override { return core_; }
+
+    VeResult ClearLandscapeLink() override {
+        core_.Part().ClearLandscapeLink();
+        return kVeOk;
+    }
+    VeResult ReleaseLandscape() override {
+        core_.Part().ReleaseLandscape();
+        return kVeOk;
+    }
+    VeResult Init(const TwInstanceRecord* record) override { return core_.Init(record); }
+    VeResult End() override { return core_.End(); }
+    VeResult SetProperty(std::int32_t number, const void* value) override { return core_.SetProperty(number, value); }
+    VeResult GetProperty(std::int32_t number, void** out) override { return core_.GetProperty(number, out); }
+    // The model and the shadow are in the world, which draws them.
+    VeResult Draw(gfx::Camera*) override { return kVeOk; }
+    VeResult Update() override { return core_.Update(); }
+    VeResult HandleEvent(const InputEvent* event) override { return core_.HandleEvent(event); }
+    VeResult Damage(float amount, std::int32_t attacker) override { return core_.Damage(amount, attacker); }
+    std::int32_t IsDead() override { return core_.IsDead(); }
+    VeResult LoadByName(const char* name) override { return core_.LoadByName(name); }
+    VeResult DrawHud(gfx::Camera*) override { return kVeOk; }
+    VeResult Fire(std::int32_t kind) override { return core_.Fire(kind); }
+    VeResult GetSoundInfo(void*) override { return SlotNotPorted("TwPlane", 17, kVeFail); }
+
+private:
+    PlaneCore core_{this, kAi};
+};
+
+using TwPlane = PlaneObject<kIidTwPlane, false>;
+using TwAiPlane = PlaneObject<kIidTwAiPlane, true>;
+
+}  // namespace
+
+PlaneCore* PlaneCoreOf(ITwObject* object) {
+    auto* holder = dynamic_cast<PlaneCoreHolder*>(object);
+    return holder ? &holder->Core() : nullptr;
+}
+
+}  // namespace game
+
+VeResult CreateTwPlane(IVeUnknown* outer, IVeUnknown** out) { return CreateFrameworkObject<game::TwPlane>(outer, out); }
+VeResult CreateTwAiPlane(IVeUnknown* outer, IVeUnknown** out) {
+    return CreateFrameworkObject<game::TwAiPlane>(outer, out);
+}

@@ -1,0 +1,279 @@
+// Planes as a mission uses them, over a flat map and a stand-in game:
+// loading an archetype, placing instances, touch-downs, gun bursts,
+// damage up to the endurance, and the error log when a model is missing.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "framework/factory.h"
+#include "game/errors/error_log.h"
+#include "game/landscape/itw_landscape.h"
+#include "game/planes/itw_plane.h"
+#include "game/planes/plane_core.h"
+#include "game/weapons/itw_weapons.h"
+#include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/rw_streams.h"
+#include "tests/game/game_scene.h"
+#include "tests/game/stand_in_game.h"
+
+namespace {
+
+constexpr float kPlaneStep = 1.0f / 60.0f;
+
+// Counts what the planes fire, by kind.
+class CountingWeapons final : public ITwWeapons {
+public:
+    int fired[4] = {};
+    VeResult QueryInterface(std::uint32_t, void** out) override {
+        *out = this;
+        return kVeOk;
+    }
+    std::uint32_t AddRef() override { return 2; }
+    std::uint32_t Release() override { return 1; }
+    VeResult ClearLandscapeLink() override { return kVeOk; }
+    VeResult ReleaseLandscape() override { return kVeOk; }
+    VeResult Init() override { return kVeOk; }
+    VeResult End() override { return kVeOk; }
+    VeResult SetProperty(std::int32_t, const void*) override { return kVeOk; }
+    VeResult GetProperty(std::int32_t, void**) override { return kVeFail; }
+    VeResult Draw(gfx::Camera*, float) override { return kVeOk; }
+    VeResult Update() override { return kVeOk; }
+    VeResult Reserved11() override { return kVeOk; }
+    VeResult Reserved12() override { return kVeOk; }
+    VeResult Reserved13() override { return kVeOk; }
+    VeResult Fire(std::int32_t kind, const gfx::Matrix*, const gfx::V3d*, ITwObject*) override {
+        if (kind >= 0 && kind < 4) ++fired[kind];
+        return kVeOk;
+    }
+    VeResult Reset() override { return kVeOk; }
+    VeResult KeepPreviousPositions() override { return kVeOk; }
+};
+
+class PlaneGame final : public fixtures::StandInGame {
+public:
+    CountingWeapons weapons;
+    float enemyEndurance = 1, difficulty = 1;
+    ITwWeapons* GetWeapons() override { return &weapons; }
+    float GetEnemyEndurance() override { return enemyEndurance; }
+    float GetDifficultyFactor() override { return difficulty; }
+};
+
+constexpr const char* kScoutIni =
+    "[physics]\nmass=1\ndivespeed=200\nhighspeed=100\ncruisespeed=60\nclimbspeed=40\nstallspeed=30\naccel=50\n"
+    "highlift=1\nlowlift=0.5\nhighroll=90\nlowroll=30\nhighpitch=45\nlowpitch=15\n"
+    "[collision]\nfrontlength=3\nbacklength=4\ndownlength=2\n"
+    "[armaments]\nendurance=10\nfirerate=10\nfireon=1\nfireoff=2\n"
+    "[appearance]\ndff=scout.dff\n";
+
+struct PlaneScene {
+    fixtures::TempFolder folder;
+    std::unique_ptr<fixtures::WorkingFolder> cwd;
+    PlaneGame game;
+    ITwLandscape* landscape = nullptr;
+    ITwPlane* archetype = nullptr;
+    std::vector<ITwPlane*> planes;
+
+    PlaneScene() {
+        fixtures::WriteFlatGameFolder(folder);
+        folder.Write("objects/planes/scout/plane.ini", kScoutIni);
+        fixtures::WriteBinaryFile((folder.path() / "objects/planes/scout/scout.dff").string(),
+                                  fixtures::WriteClump(fixtures::PlaneClump()));
+        folder.Write("objects/planes/ghost/plane.ini", "[physics]\n[collision]\n[armaments]\n[appearance]\ndff=ghost.dff\n");
+        folder.Write("objects/planes/broken/plane.ini", "[physics]\n[armaments]\n[appearance]\ndff=scout.dff\n");
+        cwd = std::make_unique<fixtures::WorkingFolder>(folder.path());
+        landscape = CreateInstanceAs<ITwLandscape>(kClassTwLandscape, kIidTwLandscape);
+        EXPECT_EQ(landscape->Load("flat"), kVeOk);
+    }
+    ~PlaneScene() {
+        for (ITwPlane* plane : planes) {
+            plane->End();
+            plane->Release();
+        }
+        landscape->End();
+        landscape->Release();
+    }
+
+    ITwPlane* NewPlane() {
+        ITwPlane* plane = CreateInstanceAs<ITwPlane>(kClassTwAiPlane, kIidTwAiPlane);
+        EXPECT_NE(plane, nullptr);
+        plane->SetProperty(kPropLandscape, landscape);
+        plane->SetProperty(kPropWorld, landscape->GetWorld());
+        planes.push_back(plane);
+        return plane;
+    }
+
+    ITwPlane* Archetype() {
+        if (!archetype) {
+            archetype = NewPlane();
+            EXPECT_EQ(archetype->LoadByName("scout"), kVeOk);
+        }
+        return archetype;
+    }
+
+    // An instance of the scout at `at`, flying level along +z.
+    ITwPlane* Instance(gfx::V3d at, std::int32_t groups = 1 << 8, std::int32_t typeFlags = kTypeFlagPlane) {
+        TwPlaneInstanceRecord record;
+        record.identifier = int(planes.size()) + 1;
+        record.archetype = Archetype();
+        record.matrix.pos = at;
+        record.endurance = 10;
+        record.groups = groups;
+        record.typeFlags = typeFlags;
+        record.highSpeed = 100;
+        record.ordnanceType = kLoadBombs;
+        record.ordnanceCount = 2;
+        ITwPlane* plane = NewPlane();
+        EXPECT_EQ(plane->Init(&record), kVeOk);
+        plane->SetProperty(kPropMatrix, &record.matrix);  // level, without the raised nose
+        return plane;
+    }
+};
+
+game::PlaneCore& Core(ITwPlane* plane) { return *game::PlaneCoreOf(plane); }
+
+TEST(Planes, ArchetypeLoadsStandsOnTheGroundAndMeasuresItsModel) {
+    LogCapture log;
+    PlaneScene scene;
+    ITwPlane* scout = scene.Archetype();
+    EXPECT_EQ(log.Count("plane scout: start 515.0 0.0 650.0 (on ground)"), 1);
+    const game::PlaneCore& core = Core(scout);
+    EXPECT_EQ(core.IsDead(), 0);
+    EXPECT_EQ(Core(scout).Body().state, game::kPlaneOnGround);
+    EXPECT_EQ(ObjectTypeFlags(scout), 3);
+    // plane.ini's downlength lifts it; then the model's bounds replace the lengths.
+    EXPECT_NEAR(ObjectMatrix(scout)->pos.y, 2.0f, 1e-4f);
+    const auto* values = static_cast<const float*>(ObjectPointer(scout, kPropFlightValues));
+    const float expected[6] = {2.55f, 5.5f, 4, 4, 0.8f, 0.6f};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(values[13 + i], expected[i], 1e-4f) << i;
+    EXPECT_FLOAT_EQ(values[19], 10);  // fire rate
+    EXPECT_FLOAT_EQ(ObjectEndurance(scout), 10);
+}
+
+TEST(Planes, LoadFailuresNameWhatIsMissing) {
+    PlaneScene scene;
+    const std::string logPath = (scene.folder.path() / "TarnwingErrorLog.txt").string();
+    ASSERT_EQ(TwError_Open(logPath.c_str()), 1);
+    EXPECT_EQ(scene.NewPlane()->LoadByName("ghost"), kVeFail);
+    EXPECT_EQ(scene.NewPlane()->LoadByName("broken"), kVeFail);
+    EXPECT_EQ(scene.NewPlane()->LoadByName("nowhere"), kVeFail);
+    EXPECT_EQ(scene.NewPlane()->LoadByName(nullptr), kVeFail);
+    TwError_Close();
+    std::ifstream file(logPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("twopplane line "), std::string::npos);
+    EXPECT_NE(text.str().find(": Couldn't open clump file objects\\planes\\ghost\\ghost.dff"), std::string::npos);
+}
+
+TEST(Planes, InstanceCopiesTheArchetypeAndScalesEndurance) {
+    PlaneScene scene;
+    scene.game.enemyEndurance = 2;
+    scene.game.difficulty = 0.5f;
+    ITwPlane* enemy = scene.Instance({500, 200, 500}, 1 << 9);
+    ITwPlane* ally = scene.Instance({600, 200, 500}, 1 << 8);
+    EXPECT_FLOAT_EQ(ObjectEndurance(enemy), 20);
+    EXPECT_FLOAT_EQ(ObjectEndurance(ally), 5);
+    EXPECT_EQ(ObjectTypeFlags(enemy), kTypeFlagPlane | kTypeFlagSoft);
+    EXPECT_NE(ObjectModel(enemy), nullptr);
+    EXPECT_NE(ObjectModel(enemy), ObjectModel(scene.Archetype()));
+    EXPECT_EQ(Core(enemy).OrdnanceCount(), 2);
+}
+
+// A plane sinking onto flat ground: gravity alone moves it (no speed, no
+// lift), so the closing speed is 10 x mass.
+TEST(Planes, TouchDownBouncesSitsDownOrDestroysByClosingSpeed) {
+    const struct {
+        float closingSpeed;
+        int state;
+        bool movesUp;
+    } cases[] = {{-7, game::kPlaneFlying, true}, {-4, game::kPlaneOnGround, false}, {-11, game::kPlaneDestroyed, false}};
+    for (const auto& c : cases) {
+        PlaneScene scene;
+        ITwPlane* plane = scene.Instance({500, 0, 500});
+        auto* values = static_cast<game::FlightValues*>(ObjectPointer(plane, kPropFlightValues));
+        values->mass = -c.closingSpeed / 10;
+        values->stallSpeed = 0;
+        const gfx::V3d start = {500, values->downLength + 0.05f, 500};
+        plane->SetProperty(kPropPosition, &start);
+        game::FlightBody& body = Core(plane).Body();
+        body.state = game::kPlaneFlying;
+        body.speed = 0;
+        body.throttle = 0;
+        scene.game.step = kPlaneStep;
+        plane->Update();
+        EXPECT_EQ(body.state, c.state) << c.closingSpeed;
+        EXPECT_EQ(plane->IsDead(), c.state == game::kPlaneDestroyed ? 1 : 0) << c.closingSpeed;
+        if (c.movesUp) {
+            EXPECT_GT(body.flight.pos.y, start.y) << c.closingSpeed;
+        }
+        if (c.state == game::kPlaneOnGround) {
+            EXPECT_NEAR(body.flight.pos.y, values->downLength + 0.05f, 1e-3f);
+        }
+    }
+}
+
+TEST(Planes, GunBurstsFireOnThenPause) {
+    const struct {
+        const char* armaments;
+        int perSecond[4];
+    } cases[] = {
+        {"firerate=10\nfireon=1\nfireoff=2\n", {10, 0, 0, 10}},
+        {"fireon=1\nfireoff=2\n", {10, 0, 0, 10}},  // no firerate: 10 per second
+        {"firerate=10\n", {10, 10, 10, 10}},          // no fireoff: continuous
+        {"firerate=30\nfireon=0.5\n", {30, 30, 30, 30}},
+    };
+    for (const auto& c : cases) {
+        PlaneScene scene;
+        std::string ini = kScoutIni;
+        ini.replace(ini.find("firerate"), ini.find("[appearance]") - ini.find("firerate"), c.armaments);
+        scene.folder.Write("objects/planes/scout/plane.ini", ini);
+        ITwPlane* plane = scene.Instance({500, 300, 500});
+        scene.game.step = kPlaneStep;
+        for (int second = 0; second < 4; ++second) {
+            const int before = scene.game.weapons.fired[0];
+            for (int i = 0; i < 60; ++i) plane->Fire(kFireGuns);
+            EXPECT_EQ(scene.game.weapons.fired[0] - before, c.perSecond[second]) << c.armaments << " second " << second;
+        }
+    }
+}
+
+TEST(Planes, SecondaryWeaponWaitsHalfASecondAndRunsOut) {
+    PlaneScene scene;
+    ITwPlane* plane = scene.Instance({500, 300, 500});
+    scene.game.step = kPlaneStep;
+    plane->Update();
+    EXPECT_EQ(plane->Fire(kFireSecondary), kVeOk);
+    EXPECT_EQ(scene.game.weapons.fired[1], 0);  // 0.5 s since the plane was placed not yet passed
+    for (int i = 0; i < 40; ++i) plane->Update();
+    plane->Fire(kFireSecondary);
+    plane->Fire(kFireSecondary);  // too soon after the first
+    EXPECT_EQ(scene.game.weapons.fired[1], 1);
+    for (int i = 0; i < 40; ++i) plane->Update();
+    plane->Fire(kFireSecondary);
+    for (int i = 0; i < 40; ++i) plane->Update();
+    EXPECT_EQ(plane->Fire(kFireSecondary), kVeOk);  // none left: fails quietly
+    EXPECT_EQ(scene.game.weapons.fired[1], 2);
+    EXPECT_EQ(Core(plane).OrdnanceCount(), 0);
+}
+
+TEST(Planes, DamageExactlyAtTheEnduranceStartsTheSpin) {
+    PlaneScene scene;
+    ITwPlane* plane = scene.Instance({500, 300, 500});
+    Core(plane).Body().state = game::kPlaneFlying;
+    EXPECT_EQ(plane->Damage(4, 7), kVeFail);
+    EXPECT_EQ(plane->IsDead(), 0);
+    EXPECT_EQ(scene.game.EmittedInto(3), 1);  // the hit puff
+    EXPECT_EQ(plane->Damage(6, 7), kVeOk);
+    EXPECT_EQ(Core(plane).Body().state, game::kPlaneSpinning);
+    EXPECT_EQ(plane->IsDead(), 1);
+    EXPECT_EQ(plane->Damage(1, 7), kVeFail);  // already at full damage
+    EXPECT_FLOAT_EQ(Core(plane).Part().DamageTaken(), 10);
+    scene.game.step = kPlaneStep;
+    for (int i = 0; i < 30; ++i) plane->Update();
+    EXPECT_GT(scene.game.EmittedInto(4), 0);  // spinning down trails smoke
+}
+
+}  // namespace
