@@ -2,7 +2,7 @@
 // The state and behaviour shared by TwPlane and TwAiPlane: the common
 // object part, the flight body and values, controls, weapons, damage and
 // smoke, sounds and the shadow. Its operations live in plane_loading.cpp
-// (LoadByName, Init), plane_step.cpp (Update, controls, fire),
+// (LoadByName, Init), plane_hud.cpp (DrawHud), plane_step.cpp (Update, controls, fire),
 // plane_collisions.cpp (probes) and plane_damage.cpp (damage, smoke).
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "game/controls/control_record.h"
 #include "game/controls/event_application.h"
+#include "game/planes/cockpit_display.h"
 #include "game/objects/object_part.h"
 #include "game/planes/flight_model.h"
 #include "game/planes/gun_bursts.h"
@@ -19,6 +20,9 @@
 #include "game/planes/plane_settings.h"
 
 namespace game {
+
+// The object groups planes look at: ground guns, targets, allies, enemies.
+enum PlaneGroup : int { kGroupGuns = 6, kGroupTargets = 7, kGroupAllies = 8, kGroupEnemies = 9 };
 
 enum PlaneProbe : int { kProbeNose, kProbeTailUp, kProbeBelly, kProbeTail, kProbePort, kProbeStarboard, kProbeCount };
 
@@ -41,6 +45,10 @@ public:
     VeResult Damage(float amount, std::int32_t attacker);
     std::int32_t IsDead() const { return body_.state == kPlaneSpinning || body_.state == kPlaneDestroyed ? 1 : 0; }
     VeResult Fire(std::int32_t kind);
+    // The player's cockpit display in the camera's raster.
+    VeResult DrawHud(gfx::Camera* camera);
+    // What the cockpit display shows for a view `viewWidth` pixels wide.
+    CockpitView CockpitViewFor(float viewWidth, float hudScale);
 
     ObjectPart& Part() { return part_; }
     FlightBody& Body() { return body_; }
@@ -101,6 +109,7 @@ private:
     bool gunLoopOn_ = false;
     float engineVolume_ = -1, engineFrequency_ = -1;
     std::vector<TwGoal> goals_;
+    HudImages hud_;  // player planes only
 };
 
 // Planes as the other parts of the game see them, from an ITwObject that

@@ -25,7 +25,6 @@ namespace {
 constexpr const char* kPlaneModule = "twopplane";
 constexpr gfx::V3d kArchetypeOffset = {15, 0, 150};
 constexpr std::uint32_t kPlaneTypeFlags = 3;
-constexpr int kGroupAllies = 8, kGroupEnemies = 9;
 constexpr float kNoseRaise = 0.2f;
 
 void LightModel(gfx::Clump* model, float diffuse, float ambient, float specular) {
@@ -179,6 +178,7 @@ VeResult PlaneCore::Init(const TwInstanceRecord* record) {
     body_.state = kPlaneOnGround;
     MoveModel();
     ResetProbePoints();
+    if (IsPlayer()) hud_.Load();
     if (ai_) LoadSounds();
     return kVeOk;
 }
@@ -200,6 +200,7 @@ VeResult PlaneCore::End() {
     engineLoop_ = gunLoop_ = boostLoop_ = -1;
     if (shadow_) gfx::DestroyClump(shadow_);  // leaves its world first
     shadow_ = nullptr;
+    hud_.Release();
     return part_.End();
 }
 

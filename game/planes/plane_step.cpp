@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kSecondaryPause = 0.5f;
 constexpr float kRocketAimRange = 600.0f;
-constexpr int kGroupTargets = 7, kGroupAllies = 8, kGroupEnemies = 9;
 constexpr float kSeparationRange = 100.0f;
 constexpr float kPropellerDegreesPerSecond = 2040.0f;
 constexpr float kShadowLift = 0.5f, kShadowNoGround = 100.0f;

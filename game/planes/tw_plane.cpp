@@ -56,7 +56,7 @@ public:
     VeResult Damage(float amount, std::int32_t attacker) override { return core_.Damage(amount, attacker); }
     std::int32_t IsDead() override { return core_.IsDead(); }
     VeResult LoadByName(const char* name) override { return core_.LoadByName(name); }
-    VeResult DrawHud(gfx::Camera*) override { return kVeOk; }
+    VeResult DrawHud(gfx::Camera* camera) override { return core_.DrawHud(camera); }
     VeResult Fire(std::int32_t kind) override { return core_.Fire(kind); }
     VeResult GetSoundInfo(void*) override { return SlotNotPorted("TwPlane", 17, kVeFail); }
 
