@@ -29,14 +29,14 @@ struct ProbeWalk {
     bool hard;
 };
 
-gfx::Intersection* DamageByTriangle(gfx::Intersection*, gfx::CollisionTriangle*, float, void* data) {
+gfx::Intersection* DamageByTriangle(gfx::Intersection* line, gfx::CollisionTriangle*, float, void* data) {
     auto* walk = static_cast<ProbeWalk*>(data);
     walk->other->Damage(walk->dt * walk->endurance * 2 * walk->share, walk->identifier);
     if (walk->hard)
         walk->taken += walk->endurance + 1;
     else
         walk->taken += walk->dt * ObjectEndurance(walk->other) * 2 * walk->share;
-    return nullptr;  // one contact per part and step
+    return line;
 }
 
 gfx::Intersection* ProbeAtomic(gfx::Intersection* line, gfx::Sector*, gfx::Atomic* atomic, float, void* data) {

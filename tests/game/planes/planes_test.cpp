@@ -276,4 +276,47 @@ TEST(Planes, DamageExactlyAtTheEnduranceStartsTheSpin) {
     EXPECT_GT(scene.game.EmittedInto(4), 0);  // spinning down trails smoke
 }
 
+// The nose probe running into a cube: the plane and the object trade
+// damage by each other's endurance, a hard object by the plane's whole.
+TEST(Planes, CollisionProbesTradeDamageWithObjects) {
+    const struct {
+        const char* name;
+        std::int32_t flags;
+        float objectEndurance;
+        float planeDamage;
+        float objectDamage;
+    } cases[] = {
+        {"hard", 0, 1000, 10, kPlaneStep * 10 * 2 * 15},  // endurance + 1, capped at the endurance
+        {"soft", kTypeFlagSoft, 3, kPlaneStep * 3 * 2 * 15, kPlaneStep * 10 * 2 * 15},
+        {"plane", kTypeFlagSoft | kTypeFlagPlane, 30, kPlaneStep * 30 * 2 * 0.2f, kPlaneStep * 10 * 2 * 0.2f},
+    };
+    for (const auto& c : cases) {
+        PlaneScene scene;
+        ITwPlane* plane = scene.Instance({500, 100, 511});
+        ITwObject* cube = CreateInstanceAs<ITwObject>(kClassTwObject, kIidTwObject);
+        cube->Init(nullptr);
+        cube->SetProperty(kPropWorld, scene.landscape->GetWorld());
+        cube->SetProperty(kPropModel, fixtures::CubeClump(5, {500, 100, 520}));
+        SetObjectInt(cube, kPropTypeFlags, c.flags);
+        SetObjectInt(cube, kPropIdentifier, 99);
+        cube->SetProperty(kPropEndurance, &c.objectEndurance);
+        game::FlightBody& body = Core(plane).Body();
+        body.state = game::kPlaneFlying;
+        body.speed = 100;
+        body.throttle = 1;
+        scene.game.step = kPlaneStep;
+        plane->Update();
+        EXPECT_NEAR(Core(plane).Part().DamageTaken(), c.planeDamage, 1e-3f) << c.name;
+        EXPECT_EQ(plane->IsDead(), c.planeDamage >= 10 ? 1 : 0) << c.name;
+        // The cube's damage shows in its IsDead (damage above its endurance).
+        const float justBelow = c.objectDamage * 0.99f, justAbove = c.objectDamage * 1.01f;
+        cube->SetProperty(kPropEndurance, &justBelow);
+        EXPECT_EQ(cube->IsDead(), 1) << c.name;
+        cube->SetProperty(kPropEndurance, &justAbove);
+        EXPECT_EQ(cube->IsDead(), 0) << c.name;
+        cube->End();
+        cube->Release();
+    }
+}
+
 }  // namespace
