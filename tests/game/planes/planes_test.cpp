@@ -10,12 +10,14 @@
 
 #include "framework/factory.h"
 #include "game/errors/error_log.h"
+#include "game/camera/itw_camera.h"
 #include "game/landscape/itw_landscape.h"
 #include "game/planes/itw_plane.h"
 #include "game/planes/plane_core.h"
 #include "game/weapons/itw_weapons.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/rw_streams.h"
+#include "tests/game/controls/controls_fixture.h"
 #include "tests/game/game_scene.h"
 #include "tests/game/stand_in_game.h"
 
@@ -52,11 +54,44 @@ public:
     VeResult KeepPreviousPositions() override { return kVeOk; }
 };
 
+// Keeps the view messages a plane's camera buttons send.
+class MessageCamera final : public ITwCamera {
+public:
+    std::vector<std::pair<int, int>> messages;  // kind, value
+    VeResult QueryInterface(std::uint32_t, void** out) override {
+        *out = this;
+        return kVeOk;
+    }
+    std::uint32_t AddRef() override { return 2; }
+    std::uint32_t Release() override { return 1; }
+    VeResult Reserved3() override { return kVeOk; }
+    VeResult Reserved4() override { return kVeOk; }
+    VeResult Init(const TwCameraRecord*) override { return kVeOk; }
+    VeResult End() override { return kVeOk; }
+    VeResult SetProperty(std::int32_t, const void*) override { return kVeOk; }
+    VeResult GetProperty(std::int32_t, void**) override { return kVeFail; }
+    VeResult Draw(gfx::Camera*) override { return kVeOk; }
+    VeResult Update() override { return kVeOk; }
+    VeResult HandleEvent(const InputEvent* event) override {
+        messages.push_back({event->kind, int(event->data)});
+        return kVeOk;
+    }
+    VeResult Damage(float, std::int32_t) override { return kVeOk; }
+    std::int32_t IsDead() override { return 0; }
+    gfx::Camera* GetRwCamera() override { return nullptr; }
+    std::int32_t GetViewMode() override { return 0; }
+    VeResult BeginRender(gfx::RGBA) override { return kVeOk; }
+    VeResult EndRender() override { return kVeOk; }
+    VeResult GetCursor(std::int32_t*, std::int32_t*, std::int32_t*) override { return kVeOk; }
+};
+
 class PlaneGame final : public fixtures::StandInGame {
 public:
     CountingWeapons weapons;
     float enemyEndurance = 1, difficulty = 1;
+    std::int32_t cheats[4] = {};  // boost, infinite ammunition, invulnerability
     ITwWeapons* GetWeapons() override { return &weapons; }
+    std::int32_t GetCheat(std::int32_t which) override { return which >= 1 && which <= 3 ? cheats[which] : 0; }
     float GetEnemyEndurance() override { return enemyEndurance; }
     float GetDifficultyFactor() override { return difficulty; }
 };
@@ -274,6 +309,37 @@ TEST(Planes, DamageExactlyAtTheEnduranceStartsTheSpin) {
     scene.game.step = kPlaneStep;
     for (int i = 0; i < 30; ++i) plane->Update();
     EXPECT_GT(scene.game.EmittedInto(4), 0);  // spinning down trails smoke
+}
+
+// A player's keys through HandleEvent: throttle up, guns, the view
+// behind; and the invulnerability cheat.
+TEST(Planes, PlayerKeysFlyFireAndTurnTheCamera) {
+    using controls_test::KeyPress;
+    using controls_test::KeyRelease;
+    PlaneScene scene;
+    ITwPlane* plane = scene.Instance({500, 300, 500}, 1 << 8, kTypeFlagPlane | kTypeFlagPlayer);
+    controls::ControlRecord record = {};
+    record.analogue[controls::kThrottle] = {controls::kKeyboardControl, 'q', 'a', 1, 0};
+    record.buttons[controls::kFire] = {controls::kKeyboardControl, 'f', 0};
+    record.buttons[controls::kCamBehind] = {controls::kKeyboardControl, 'b', 0};
+    ASSERT_EQ(plane->SetProperty(kPlanePropControls, &record), kVeOk);
+    MessageCamera camera;
+    plane->SetProperty(kPlanePropCamera, static_cast<ITwCamera*>(&camera));
+    scene.game.step = kPlaneStep;
+    for (char key : {'q', 'f', 'b'}) plane->HandleEvent(&static_cast<const InputEvent&>(KeyPress(key)));
+    for (int i = 0; i < 30; ++i) plane->Update();
+    EXPECT_NEAR(Core(plane).Body().throttle, 0.5f, 1e-3f);
+    EXPECT_EQ(scene.game.weapons.fired[0], 5);
+    ASSERT_EQ(camera.messages.size(), 4u * 30);
+    EXPECT_EQ(camera.messages[3], std::make_pair(int(kCameraMessageBehind), 1));
+    EXPECT_EQ(camera.messages[0], std::make_pair(int(kCameraMessageAbove), 0));
+    plane->HandleEvent(&static_cast<const InputEvent&>(KeyRelease('b')));
+    plane->Update();
+    EXPECT_EQ(camera.messages.back(), std::make_pair(int(kCameraMessageBehind), 0));
+
+    scene.game.cheats[3] = 1;
+    EXPECT_EQ(plane->Damage(100, 5), kVeFail);
+    EXPECT_FLOAT_EQ(Core(plane).Part().DamageTaken(), 0);
 }
 
 // The nose probe running into a cube: the plane and the object trade
