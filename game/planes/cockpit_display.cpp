@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/game_object/itw_game.h"
+#include "game/planes/plane_render_hooks.h"
 #include "gfx/core/render_state.h"
 #include "gfx/core/texture.h"
 
@@ -60,12 +61,19 @@ void DrawMapCorner(const CockpitView& view, const HudImages& images) {
 
 }  // namespace
 
+PlaneRenderHooks gPlaneRenderHooks;
+
 void HudImages::Load() {
     Release();
     const std::string previousPath = gfx::GetImagePath() ? gfx::GetImagePath() : "";
     gfx::SetImagePath(".\\Ui\\");
     for (int i = 0; i < kHudImageCount; ++i)
         images[i] = gfx::ReadTexture(kHudImageNames[i], (std::string(kHudImageNames[i]) + "m").c_str());
+    // A map the landscape already loaded wins over the picture in Ui.
+    if (gfx::Texture* map = gfx::FindNamedTexture(gfx::GetCurrentTexDictionary(), "map")) {
+        if (images[kHudMap]) gfx::DestroyTexture(images[kHudMap]);
+        images[kHudMap] = gfx::AddTextureRef(map);
+    }
     gfx::SetImagePath(previousPath.c_str());
 }
 
@@ -76,7 +84,12 @@ void HudImages::Release() {
     }
 }
 
+void SetPlaneRenderHooks(const PlaneRenderHooks& hooks) { gPlaneRenderHooks = hooks; }
+const PlaneRenderHooks& PlaneRenderHooksInUse() { return gPlaneRenderHooks; }
+
 void DrawCockpit(const CockpitView& view, const HudImages& images, ITwGame* game) {
+    if (gPlaneRenderHooks.damageEffect)
+        gPlaneRenderHooks.damageEffect(view.hitFlash, view.endurance != 0 ? view.damage / view.endurance : 0);
     const KeptState zTest(gfx::kStateZTestEnable, 0);
     const KeptState zWrite(gfx::kStateZWriteEnable, 0);
     const KeptState vertexAlpha(gfx::kStateVertexAlphaEnable, 1);

@@ -81,6 +81,7 @@ private:
     void SyncBodyFromPart(std::int32_t number);
     void MoveModel();
     void LoadSounds();
+    void DropShadow();
     gfx::V3d ProbePoint(int probe) const;
     float Dt() const { return part_.StepLength(); }
 
@@ -104,6 +105,7 @@ private:
     float timeAlive_ = 0;
     int wingHits_ = 0;
     gfx::Clump* shadow_ = nullptr;  // the archetype's original, or this instance's clone
+    bool shadowCasting_ = false;
     int soundEffects_[kPlaneSoundCount];
     int engineLoop_ = -1, gunLoop_ = -1, boostLoop_ = -1;
     bool gunLoopOn_ = false;

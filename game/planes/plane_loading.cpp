@@ -13,6 +13,7 @@
 #include "game/landscape/map_settings.h"
 #include "game/objects/clump_file.h"
 #include "game/planes/plane_core.h"
+#include "game/planes/plane_render_hooks.h"
 #include "gfx/core/frame.h"
 #include "gfx/core/material.h"
 #include "gfx/core/texture.h"
@@ -95,7 +96,7 @@ VeResult PlaneCore::LoadByName(const char* name) {
     }
     LightModel(model, settings_.diffuse, settings_.ambient, settings_.specular);
     LightModel(shadow, 0, 0, 0);
-    if (shadow_) gfx::DestroyClump(shadow_);
+    DropShadow();
     shadow_ = shadow;
 
     // The archetype is a template: its model stays out of the world, which
@@ -147,8 +148,11 @@ VeResult PlaneCore::Init(const TwInstanceRecord* record) {
     if (PlaneCore* archetype = PlaneCoreOf(record->archetype)) {
         settings_ = archetype->settings_;
         if (ai_ && archetype->shadow_) {
+            DropShadow();
             shadow_ = gfx::CloneClump(archetype->shadow_);
             if (shadow_ && part_.World()) gfx::AddClump(part_.World(), shadow_);
+            shadowCasting_ = shadow_ && PlaneRenderHooksInUse().addShadowCaster;
+            if (shadowCasting_) PlaneRenderHooksInUse().addShadowCaster(shadow_);
         }
     }
     if (record->typeFlags & kTypeFlagPlane) {
@@ -198,10 +202,16 @@ VeResult PlaneCore::End() {
     if (gunLoop_ >= 0) StopLoop(gunLoop_);
     if (boostLoop_ >= 0) StopLoop(boostLoop_);
     engineLoop_ = gunLoop_ = boostLoop_ = -1;
-    if (shadow_) gfx::DestroyClump(shadow_);  // leaves its world first
-    shadow_ = nullptr;
+    DropShadow();
     hud_.Release();
     return part_.End();
+}
+
+void PlaneCore::DropShadow() {
+    if (shadowCasting_ && PlaneRenderHooksInUse().removeShadowCaster) PlaneRenderHooksInUse().removeShadowCaster(shadow_);
+    shadowCasting_ = false;
+    if (shadow_) gfx::DestroyClump(shadow_);  // leaves its world first
+    shadow_ = nullptr;
 }
 
 void PlaneCore::MoveModel() {

@@ -13,6 +13,9 @@
 // PlaneCore (plane_core.h), which owns the model (through the common
 // object part) and the shadow model; the game owns the planes.
 //
+// What planes ask of the modern look (damage effect, shadow casters) goes
+// through plane_render_hooks.h, empty until the renderer fills it.
+//
 // The AI pilot (goal following, battle-area messages) comes later: the AI
 // plane keeps its goals and writes no controls.
 

@@ -14,6 +14,8 @@
 #include "game/landscape/itw_landscape.h"
 #include "game/planes/itw_plane.h"
 #include "game/planes/plane_core.h"
+#include "game/planes/plane_render_hooks.h"
+#include "gfx/core/frame.h"
 #include "game/weapons/itw_weapons.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/rw_streams.h"
@@ -340,6 +342,39 @@ TEST(Planes, PlayerKeysFlyFireAndTurnTheCamera) {
     scene.game.cheats[3] = 1;
     EXPECT_EQ(plane->Damage(100, 5), kVeFail);
     EXPECT_FLOAT_EQ(Core(plane).Part().DamageTaken(), 0);
+}
+
+std::vector<gfx::Clump*> gCasters;
+
+// The shadow: a flattened copy of the plane's matrix half a unit above the
+// ground under the wing tips, registered as a shadow caster while it lives.
+TEST(Planes, ShadowLiesOnTheGroundUnderThePlane) {
+    game::PlaneRenderHooks hooks;
+    hooks.addShadowCaster = [](gfx::Clump* model) { gCasters.push_back(model); };
+    hooks.removeShadowCaster = [](gfx::Clump* model) { std::erase(gCasters, model); };
+    game::SetPlaneRenderHooks(hooks);
+    {
+        PlaneScene scene;
+        std::string ini = kScoutIni;
+        scene.folder.Write("objects/planes/scout/plane.ini", ini + "shadow=scout.dff\n");
+        ITwPlane* plane = scene.Instance({500, 100, 500});
+        Core(plane).Body().state = game::kPlaneFlying;
+        Core(plane).Body().bank = 30;
+        scene.game.step = kPlaneStep;
+        plane->Update();
+        gfx::Clump* shadow = Core(plane).Shadow();
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_EQ(gCasters, std::vector<gfx::Clump*>{shadow});
+        const gfx::Matrix* m = gfx::GetFrameMatrix(shadow->object.frame);
+        EXPECT_NEAR(m->pos.y, 0.5f, 1e-4f);
+        EXPECT_NEAR(m->pos.x, ObjectMatrix(plane)->pos.x, 1e-3f);
+        EXPECT_NEAR(m->pos.z, ObjectMatrix(plane)->pos.z, 1e-3f);
+        EXPECT_EQ(m->right.y, 0);
+        EXPECT_EQ(m->up.y, 0);
+        EXPECT_EQ(m->at.y, 0);
+    }
+    EXPECT_TRUE(gCasters.empty());
+    game::SetPlaneRenderHooks({});
 }
 
 // The nose probe running into a cube: the plane and the object trade
