@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ TEST(EffectCapture, AToneWithoutSettingsComesOutAt22000Hertz) {
     fixtures::TempFolder folder;
     std::vector<std::int16_t> samples(kToneRate);
     for (int i = 0; i < kToneRate; ++i)
-        samples[std::size_t(i)] = std::int16_t(16000 * std::sin(2 * M_PI * 1000.0 * i / kToneRate));
+        samples[std::size_t(i)] = std::int16_t(16000 * std::sin(2 * std::numbers::pi * 1000.0 * i / kToneRate));
     folder.Write("Sound/Tone.wav", fixtures::MakeWav16(samples, 1, kToneRate));
     const std::string captured = (folder.path() / "captured.raw").string();
     std::optional<fixtures::WorkingFolder> inside(folder.path());

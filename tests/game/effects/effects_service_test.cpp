@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ constexpr int kMixRate = 44100;  // the mixer's rate without a device
 std::string ToneWav(float hertz, int frames) {
     std::vector<std::int16_t> samples(std::size_t(frames), 0);
     for (int i = 0; i < frames; ++i)
-        samples[std::size_t(i)] = std::int16_t(12000 * std::sin(2 * M_PI * hertz * i / kMixRate));
+        samples[std::size_t(i)] = std::int16_t(12000 * std::sin(2 * std::numbers::pi * hertz * i / kMixRate));
     return fixtures::MakeWav16(samples, 1, kMixRate);
 }
 
