@@ -38,7 +38,9 @@ inline void PushWindowEvent(SDL_WindowEventID id) {
     Push(event);
 }
 
-// Script lines pressing and releasing keys 150 ms apart from `at` on.
+// Script lines pressing and releasing keys 400 ms apart from `at` on: name
+// entry takes letters and national characters from two queues, so two
+// presses must not fall into one frame even on a loaded machine.
 class ScriptWriter {
 public:
     explicit ScriptWriter(std::string start = {}) : script_(std::move(start)) {}
@@ -46,7 +48,7 @@ public:
     void Key(const char* name) {
         At(at_, std::string("key ") + name + " down");
         At(at_ + 50, std::string("key ") + name + " up");
-        at_ += 150;
+        at_ += 400;
     }
     void Capital(const char* name) {
         At(at_, "key Left_Shift down");
