@@ -89,8 +89,8 @@ TEST(Landscape, FogColourOnlyWhenTheMapGivesAllFourNumbers) {
     LandscapeScene scene;
     for (const char* fog : {"", "fogcolour=1 2 3\n", "fogcolour=red\n"}) {
         scene.folder.Write("maps/plain/map.ini", std::string("[appearance]\nbsp=flat\n") + fog);
-        std::filesystem::copy_file(scene.folder.path() / "maps/flat/flat.bsp", scene.folder.path() / "maps/plain/flat.bsp",
-                                   std::filesystem::copy_options::overwrite_existing);
+        // Written, not copied: MinGW's copy_file refuses to overwrite.
+        scene.folder.Write("maps/plain/flat.bsp", fixtures::ReadFile(scene.folder.path() / "maps/flat/flat.bsp"));
         ASSERT_EQ(scene.landscape->Load("plain"), kVeOk) << fog;
         // Draw leaves the frame's fog colour as it was.
         gfx::SetRenderState(gfx::kStateFogColour, 0xFF123456u);
