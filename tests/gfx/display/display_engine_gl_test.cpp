@@ -128,6 +128,13 @@ TEST(DisplayEngine, WindowTakesTheOsComponentsWantedSizeAndTitleAndIsAttached) {
 // 640 x 480 window reaches all four corners.
 TEST(DisplayEngine, AModeOfAnotherSizeDrawsOverTheWholeWindow) {
     ASSERT_TRUE(gfx::OpenEngine());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "offscreen") {
+        ASSERT_TRUE(gfx::CloseEngine());
+        // Window systems resize the surface with the window; reading back
+        // a hidden window's pixels there is not reliable (wine).
+        GTEST_SKIP() << "the surface replacement is the offscreen driver's";
+    }
     fixtures::KeepLoadedLibraries();
     int mode = -1;
     for (int i = 0; i < gfx::NumVideoModes(); ++i)
