@@ -16,18 +16,9 @@
 #include "game/planes/flight_model.h"
 #include "game/planes/plane_settings.h"
 #include "game/weapons/ordnance.h"
+#include "tests/fuzz/fuzz_component.h"
 
 namespace {
-
-template <class Interface>
-Interface* Make(VeResult (*create)(IVeUnknown*, IVeUnknown**), std::uint32_t id) {
-    IVeUnknown* object = nullptr;
-    if (VeFailed(create(nullptr, &object))) std::abort();
-    void* asked = nullptr;
-    if (VeFailed(object->QueryInterface(id, &asked))) std::abort();
-    object->Release();
-    return static_cast<Interface*>(asked);
-}
 
 bool OrdinarySize(const game::FlightValues& values) {
     const float* words = &values.mass;
@@ -64,10 +55,10 @@ void FlyPlane(IVeProperty* sheet) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto* stream = Make<IVeStream>(CreateMemoryStream, kIidStream);
+    auto* stream = MakeFuzzComponent<IVeStream>(CreateMemoryStream, kIidStream);
     if (size && VeFailed(stream->Write(data, static_cast<std::uint32_t>(size), nullptr))) std::abort();
     stream->Seek(0, kSeekFromStart, nullptr);
-    auto* sheet = Make<IVeProperty>(CreatePropertySheet, kIidProperty);
+    auto* sheet = MakeFuzzComponent<IVeProperty>(CreatePropertySheet, kIidProperty);
     sheet->Load(stream);
     stream->Release();
 

@@ -8,21 +8,12 @@
 
 #include "framework/ive_property.h"
 #include "framework/ive_stream.h"
+#include "tests/fuzz/fuzz_component.h"
 
 namespace {
 
-template <class Interface>
-Interface* Make(VeResult (*create)(IVeUnknown*, IVeUnknown**), std::uint32_t id) {
-    IVeUnknown* object = nullptr;
-    if (VeFailed(create(nullptr, &object))) std::abort();
-    void* asked = nullptr;
-    if (VeFailed(object->QueryInterface(id, &asked))) std::abort();
-    object->Release();
-    return static_cast<Interface*>(asked);
-}
-
 IVeStream* StreamWith(const void* data, std::size_t size) {
-    auto* stream = Make<IVeStream>(CreateMemoryStream, kIidStream);
+    auto* stream = MakeFuzzComponent<IVeStream>(CreateMemoryStream, kIidStream);
     if (size && VeFailed(stream->Write(data, static_cast<std::uint32_t>(size), nullptr))) std::abort();
     stream->Seek(0, kSeekFromStart, nullptr);
     return stream;
@@ -43,11 +34,11 @@ std::string ReadAll(IVeStream* stream) {
 
 // Loads `text` into a new sheet and returns what the sheet saves.
 std::string LoadAndSave(const void* data, std::size_t size, VeResult* loaded) {
-    auto* sheet = Make<IVeProperty>(CreatePropertySheet, kIidProperty);
+    auto* sheet = MakeFuzzComponent<IVeProperty>(CreatePropertySheet, kIidProperty);
     IVeStream* input = StreamWith(data, size);
     *loaded = sheet->Load(input);
     input->Release();
-    IVeStream* output = Make<IVeStream>(CreateMemoryStream, kIidStream);
+    IVeStream* output = MakeFuzzComponent<IVeStream>(CreateMemoryStream, kIidStream);
     if (VeFailed(sheet->Save(output))) std::abort();
     std::string saved = ReadAll(output);
     output->Release();
