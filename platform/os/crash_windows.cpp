@@ -8,10 +8,13 @@
 // exception's context.
 //
 // The main thread's handle is duplicated at start-up; a capture suspends it,
-// reads its full context, walks its stack and resumes it before the frames
-// are named (naming allocates, and the main thread may hold the heap lock).
+// reads its full context, copies its stack and resumes it; the walk and the
+// naming run afterwards on the copy. Both allocate (dbghelp loads symbols on
+// first use), and the main thread may be stopped holding the heap lock.
 
 #include "platform/os/crash.h"
+
+#include "platform/os/stack_snapshot_windows.h"
 
 #include <windows.h>
 
@@ -32,6 +35,11 @@ std::atomic<FaultReporter> g_firstChanceReporter{nullptr};
 std::atomic<HANDLE> g_mainThread{nullptr};
 std::atomic<DWORD> g_mainThreadId{0};
 std::mutex g_oneCaptureAtATime;
+// The main thread's stack as it was when suspended; guarded by
+// g_oneCaptureAtATime. Static, so a capture allocates nothing. A deeper stack
+// is walked from the copy as far as it goes, then from live memory.
+constexpr std::size_t kStackCopyCapacity = 1u << 20;
+unsigned char g_stackCopy[kStackCopyCapacity];
 
 void Report(FaultReporter reporter, EXCEPTION_POINTERS* exception) {
     if (!reporter || !exception || !exception->ExceptionRecord) return;
@@ -107,13 +115,15 @@ MainThreadCapture CaptureMainThreadStack(ThreadContext& out) {
     if (SuspendThread(thread) == static_cast<DWORD>(-1)) return MainThreadCapture::SuspendFailed;
     CONTEXT context = {};
     context.ContextFlags = CONTEXT_FULL;
-    MainThreadCapture result = MainThreadCapture::ContextFailed;
-    if (GetThreadContext(thread, &context)) {
-        CaptureStackFromRegisters(&context, thread, out);
-        result = MainThreadCapture::Captured;
+    if (!GetThreadContext(thread, &context)) {
+        ResumeThread(thread);
+        return MainThreadCapture::ContextFailed;
     }
+    const StackSnapshot snapshot = CopyThreadStack(static_cast<std::uintptr_t>(context.Rsp), g_stackCopy,
+                                                   kStackCopyCapacity);
     ResumeThread(thread);
-    return result;
+    CaptureStackFromSnapshot(&context, thread, snapshot, out);
+    return MainThreadCapture::Captured;
 }
 
 }  // namespace port

@@ -9,17 +9,21 @@
 // no DWARF, and the shipped program has none), then SymFromAddr and
 // SymGetLineFromAddr64. dbghelp is single-threaded, so its calls take turns;
 // a walk that cannot get its turn in time (its holder crashed, say) keeps the
-// first address only, or names frames from the table alone.
+// first address only, or names frames from the table alone. A walk of a
+// thread that was suspended and resumed reads its stack from a snapshot
+// (stack_snapshot_windows.h).
 
 #include "platform/os/stack.h"
 
 #include "platform/os/program_symbols_windows.h"
+#include "platform/os/stack_snapshot_windows.h"
 
 #include <windows.h>
 #include <dbghelp.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 
 namespace port {
@@ -60,6 +64,24 @@ void EnsureSymbolHandler() {
     g_symbolsReady = SymInitialize(GetCurrentProcess(), nullptr, TRUE) != FALSE;
 }
 
+// The stack copy the current walk reads from, if any. StackWalk64's memory
+// callback has no context argument; the dbghelp turn guards this.
+const StackSnapshot* g_walkSnapshot = nullptr;
+
+BOOL CALLBACK ReadWalkMemory(HANDLE process, DWORD64 address, PVOID buffer, DWORD size, LPDWORD read) {
+    const StackSnapshot* snapshot = g_walkSnapshot;
+    if (snapshot && address >= snapshot->low && address - snapshot->low <= snapshot->size &&
+        size <= snapshot->size - (address - snapshot->low)) {
+        std::memcpy(buffer, snapshot->bytes + (address - snapshot->low), size);
+        if (read) *read = size;
+        return TRUE;
+    }
+    SIZE_T copied = 0;
+    const BOOL ok = ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address), buffer, size, &copied);
+    if (read) *read = static_cast<DWORD>(copied);
+    return ok;
+}
+
 // Walks from `registers` (copied: StackWalk64 updates the context it is
 // given), dropping the first `skip` frames. Caller holds the dbghelp turn.
 void Walk(const CONTEXT& registers, HANDLE thread, int skip, ThreadContext& out) {
@@ -74,7 +96,7 @@ void Walk(const CONTEXT& registers, HANDLE thread, int skip, ThreadContext& out)
 
     out.frameCount = 0;
     while (out.frameCount < kCapturedFrameCapacity) {
-        if (!StackWalk64(IMAGE_FILE_MACHINE_AMD64, GetCurrentProcess(), thread, &frame, &context, nullptr,
+        if (!StackWalk64(IMAGE_FILE_MACHINE_AMD64, GetCurrentProcess(), thread, &frame, &context, ReadWalkMemory,
                          SymFunctionTableAccess64, SymGetModuleBase64, nullptr))
             break;
         if (frame.AddrPC.Offset == 0) break;
@@ -166,6 +188,39 @@ void CaptureStackFromRegisters(const void* registers, void* thread, ThreadContex
     }
     EnsureSymbolHandler();
     Walk(context, thread ? static_cast<HANDLE>(thread) : GetCurrentThread(), 0, out);
+}
+
+StackSnapshot CopyThreadStack(std::uintptr_t stackPointer, unsigned char* buffer, std::size_t capacity) {
+    StackSnapshot snapshot;
+    MEMORY_BASIC_INFORMATION region = {};
+    if (!buffer || VirtualQuery(reinterpret_cast<LPCVOID>(stackPointer), &region, sizeof region) == 0) return snapshot;
+    constexpr DWORD kReadable = PAGE_READWRITE | PAGE_READONLY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE;
+    if (region.State != MEM_COMMIT || (region.Protect & kReadable) == 0 || (region.Protect & PAGE_GUARD) != 0)
+        return snapshot;
+    const auto top = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+    snapshot.low = stackPointer;
+    snapshot.size = std::min<std::size_t>(top - stackPointer, capacity);
+    std::memcpy(buffer, reinterpret_cast<const void*>(stackPointer), snapshot.size);
+    snapshot.bytes = buffer;
+    return snapshot;
+}
+
+void CaptureStackFromSnapshot(const void* registers, void* thread, const StackSnapshot& snapshot,
+                              ThreadContext& out) {
+    out.firstFrameIsInstruction = true;
+    out.frameCount = 0;
+    if (!registers) return;
+    const auto& context = *static_cast<const CONTEXT*>(registers);
+    DbghelpTurn turn;
+    if (!turn.held()) {
+        out.frames[0] = static_cast<std::uintptr_t>(context.Rip);
+        out.frameCount = context.Rip != 0 ? 1 : 0;
+        return;
+    }
+    EnsureSymbolHandler();
+    g_walkSnapshot = &snapshot;
+    Walk(context, static_cast<HANDLE>(thread), 0, out);
+    g_walkSnapshot = nullptr;
 }
 
 void NameFrames(const ThreadContext& stack, int count, NamedFrameVisitor visit, void* context) {
