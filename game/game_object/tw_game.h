@@ -1,15 +1,15 @@
 #pragma once
 // The game object (class TwGame, interface ITwGame, id 37): what the menu
-// flow drives a mission through. See tw_game.cpp.
+// flow drives a mission through, a singleton. See tw_game.cpp.
 
 #include <cstdint>
 
 #include "game/game_object/itw_game.h"
 #include "game/settings/mission_start.h"
 
-// Every slot of ITwGame logging its "not ported" line: what the game object
-// answers until the game loop is built. Start fails, so the menus return
-// from a mission request at once; the rest do nothing.
+// Every slot of ITwGame logging its "not ported" line (not_ported_game.cpp):
+// a base for stand-ins that refuse missions. Start fails, so the menus
+// return from a mission request at once; the rest do nothing.
 class TwGameSlots : public ITwGame {
 public:
     VeResult Reserved3() override;

@@ -7,18 +7,10 @@
 #include <string>
 
 #include "game/roster/roster.h"
+#include "game/settings/mission_results.h"
 #include "game/settings/mission_start.h"
 
 namespace game {
-
-// Mission result codes (ITwGame::GetResult).
-inline constexpr std::int32_t kResultRunning = 0;
-inline constexpr std::int32_t kResultVictory = 16;
-inline constexpr std::int32_t kResultFailed = 32;
-inline constexpr std::int32_t kResultPlaneDestroyed = 33;
-inline constexpr std::int32_t kResultMissionCritical = 34;
-inline constexpr std::int32_t kResultOutOfTime = 36;
-inline constexpr std::int32_t kResultAborted = 48;
 
 inline constexpr int kCampaignMissions = 25;
 

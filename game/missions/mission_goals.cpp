@@ -18,13 +18,13 @@ std::int32_t CheckMissionEnd(const MissionGoals& goals, float elapsed, std::int3
     }
     if (goals.timeLimit > 0 && goals.timeLimit < elapsed) return kResultOutOfTime;
     if (!anyGoal) return current;
-    if (protectBroken) return kResultCritical;
-    if (!destroyUnmet) return kResultAccomplished;
+    if (protectBroken) return kResultMissionCritical;
+    if (!destroyUnmet) return kResultVictory;
     return current;
 }
 
 std::int32_t MissionScore(const MissionGoals& goals, std::int32_t result, GroupAliveFn alive, void* user) {
-    std::int32_t score = result == kResultAccomplished ? 500 : 0;
+    std::int32_t score = result == kResultVictory ? 500 : 0;
     for (int group = 0; group < kMissionGroups; ++group) {
         const float goal = goals.group[group];
         if (goal > 0) score += static_cast<std::int32_t>(alive(group, user));

@@ -5,20 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/settings/mission_results.h"
+
 namespace game {
 
 inline constexpr int kMissionGroups = 10;
-
-// Mission result codes (the menus map them to their strings.ini keys).
-enum MissionResult : std::int32_t {
-    kResultRunning = 0,
-    kResultAccomplished = 16,
-    kResultFailed = 32,
-    kResultPlaneDestroyed = 33,
-    kResultCritical = 34,
-    kResultOutOfTime = 36,
-    kResultAborted = 48,
-};
 
 struct MissionGoals {
     // > 0: keep at least that percentage of the group alive; < 0: destroy at

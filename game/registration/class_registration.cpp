@@ -28,7 +28,9 @@
 #include "framework/ive_values.h"
 #include "game/camera/tw_camera.h"
 #include "game/game_object/tw_game.h"
+#include "game/ground/tw_ground_object.h"
 #include "game/landscape/tw_landscape.h"
+#include "game/missions/tw_mission.h"
 #include "game/objects/tw_object.h"
 #include "game/planes/tw_plane.h"
 #include "game/weapons/tw_weapons.h"
@@ -69,13 +71,13 @@ constexpr ClassRecord kTwPlane[] = {
 constexpr ClassRecord kTwAiPlane[] = {
     {kClassTwAiPlane, "Tarnwing - Plane", "Tarnwing.Plane.1.0", "Tarnwing.Plane", CreateTwAiPlane, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwGroundObject[] = {
-    {kClassTwGroundObject, "Tarnwing - GroundObjects", "Tarnwing.GroundObjects.1.0", "Tarnwing.GroundObjects", nullptr, nullptr, kCategoryNone}};
+    {kClassTwGroundObject, "Tarnwing - GroundObjects", "Tarnwing.GroundObjects.1.0", "Tarnwing.GroundObjects", CreateTwGroundObject, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwAiGround[] = {
-    {kClassTwAiGround, "Tarnwing - GroundObjects", "Tarnwing.GroundObjects.1.0", "Tarnwing.GroundObjects", nullptr, nullptr, kCategoryNone}};
+    {kClassTwAiGround, "Tarnwing - GroundObjects", "Tarnwing.GroundObjects.1.0", "Tarnwing.GroundObjects", CreateTwAiGround, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwWeapons[] = {
     {kClassTwWeapons, "Tarnwing - Weapons", "Tarnwing.Weapons.1.0", "Tarnwing.Weapons", CreateTwWeapons, nullptr, kCategoryNone}};
 constexpr ClassRecord kTwMission[] = {
-    {kClassTwMission, "Tarnwing - Game", "Tarnwing.Game.1.0", "Tarnwing.Game", nullptr, nullptr, kCategoryNone}};
+    {kClassTwMission, "Tarnwing - Game", "Tarnwing.Game.1.0", "Tarnwing.Game", CreateTwMission, nullptr, kCategoryNone}};
 
 // The components the game uses (provided).
 constexpr ClassRecord kRwParticles[] = {

@@ -21,6 +21,7 @@
 #include "game/effects/effect_sounds.h"
 #include "game/game_object/itw_game.h"
 #include "game/landscape/map_settings.h"
+#include "game/particles/particle_updates.h"
 #include "game/weapons/itw_weapons.h"
 #include "game/weapons/weapons_state.h"
 

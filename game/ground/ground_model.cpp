@@ -1,0 +1,139 @@
+// ground.ini and the stage models of a ground object's archetype (see
+// ground_model.h).
+
+#include "game/ground/ground_model.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/ive_property.h"
+#include "game/errors/error_log.h"
+#include "game/landscape/map_settings.h"
+#include "gfx/core/intersect.h"
+#include "gfx/core/stream.h"
+#include "gfx/core/texture.h"
+#include "gfx/core/world.h"
+#include "startup/log.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kGroundModule = "twopgroundobject";
+constexpr std::size_t kMaxSoundName = 31;
+
+gfx::Clump* ReadGroundClump(const std::string& path) {
+    gfx::Stream* stream = gfx::OpenStream(gfx::kStreamFile, gfx::kStreamRead, path.c_str());
+    if (!stream) {
+        TwErrorReportDetail(kGroundModule, __LINE__, "Couldn't open clump file", path.c_str());
+        return nullptr;
+    }
+    gfx::Clump* clump = nullptr;
+    if (!gfx::FindChunk(stream, gfx::kChunkClump, nullptr, nullptr))
+        TwErrorReportDetail(kGroundModule, __LINE__, "Was not a clump file", path.c_str());
+    else if (!(clump = gfx::ReadClump(stream)))
+        TwErrorReportDetail(kGroundModule, __LINE__, "Clump file corrupt.", path.c_str());
+    gfx::CloseStream(stream);
+    return clump;
+}
+
+void ReadSoundName(IVeProperty* sheet, const char* key, std::string* out) {
+    const std::string name = PropertyText(sheet, key);
+    if (!name.empty()) *out = ("Sound\\" + name).substr(0, kMaxSoundName);
+}
+
+struct HighestHit {
+    float y;
+    bool hit = false;
+};
+
+gfx::Intersection* NoteGroundHit(gfx::Intersection* primitive, gfx::Sector*, gfx::CollisionTriangle*, float distance, void* data) {
+    auto* highest = static_cast<HighestHit*>(data);
+    const float y = primitive->line.start.y + (primitive->line.end.y - primitive->line.start.y) * distance;
+    if (!highest->hit || y > highest->y) highest->y = y;
+    highest->hit = true;
+    return primitive;
+}
+
+}  // namespace
+
+void ReadGroundSettings(IVeProperty* sheet, GroundArchetypeData* out, std::vector<std::string>* modelNames) {
+    modelNames->clear();
+    if (!sheet) return;
+    if (!VeFailed(sheet->SelectSection("appearance"))) {
+        const std::string intact = PropertyText(sheet, "dff");
+        if (!intact.empty()) {
+            modelNames->push_back(intact);
+            const std::string dead = PropertyText(sheet, "deaddff");
+            if (!dead.empty()) {
+                modelNames->push_back(dead);
+            } else {
+                for (int stage = 1; stage < kMaxGroundStages; ++stage) {
+                    const std::string damaged = PropertyText(sheet, ("damagedff" + std::to_string(stage)).c_str());
+                    if (!damaged.empty()) modelNames->push_back(damaged);
+                }
+            }
+        }
+    }
+    out->endurance = 30.0f;
+    out->soft = false;
+    if (!VeFailed(sheet->SelectSection("physics"))) {
+        out->endurance = PropertyFloat(sheet, "endurance", 30.0f);
+        out->soft = sheet->GetStringLength("soft") > 0;
+    }
+    if (!VeFailed(sheet->SelectSection("sound"))) {
+        ReadSoundName(sheet, "hitsound", &out->hitSound);
+        ReadSoundName(sheet, "explosion", &out->explosionSound);
+        ReadSoundName(sheet, "breakage", &out->breakageSound);
+    }
+}
+
+bool LoadGroundArchetype(const char* name, GroundArchetypeData* out) {
+    const std::string folder = std::string(".\\objects\\ground\\") + name + "\\";
+    IVeProperty* sheet = LoadPropertyFile((folder + "ground.ini").c_str());
+    if (!sheet) {
+        TwErrorReportDetail(kGroundModule, __LINE__, "Couldn't load :", (folder + "ground.ini").c_str());
+        return false;
+    }
+    std::vector<std::string> models;
+    ReadGroundSettings(sheet, out, &models);
+    sheet->Release();
+    const std::string previousPath = gfx::GetImagePath() ? gfx::GetImagePath() : "";
+    gfx::SetImagePath("objects\\ground\\textures\\");
+    out->stageCount = 0;
+    for (const std::string& model : models) {
+        gfx::Clump* clump = ReadGroundClump(folder + model);
+        if (!clump) {
+            if (out->stageCount == 0) break;  // no intact model: nothing else counts
+            continue;
+        }
+        out->stages[out->stageCount++] = clump;
+    }
+    gfx::SetImagePath(previousPath.c_str());
+    if (out->stageCount == 0) {
+        TwErrorReport(kGroundModule, __LINE__, "Clump not loaded in TwGroundObject_ITwGroundObject_LoadObject.");
+        return false;
+    }
+    PortLog("ground object %s: %d stages, endurance %.1f, flags %x", name, out->stageCount, double(out->endurance), out->soft ? 1 : 0);
+    return true;
+}
+
+void FreeGroundArchetype(GroundArchetypeData* data) {
+    for (gfx::Clump*& stage : data->stages) {
+        if (stage) gfx::DestroyClump(stage);
+        stage = nullptr;
+    }
+    data->stageCount = 0;
+}
+
+float GroundHeightAt(gfx::World* world, float x, float z, float fallback) {
+    if (!world) return fallback;
+    const gfx::BBox* box = gfx::GetWorldBox(world);
+    gfx::Intersection line;
+    line.type = gfx::kIntersectLine;
+    line.line = {{x, box->sup.y, z}, {x, box->inf.y, z}};
+    HighestHit highest{fallback};
+    gfx::ForAllWorldIntersections(world, &line, &NoteGroundHit, &highest);
+    return highest.hit ? highest.y : fallback;
+}
+
+}  // namespace game
