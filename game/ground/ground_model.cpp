@@ -9,8 +9,8 @@
 #include "framework/ive_property.h"
 #include "game/errors/error_log.h"
 #include "game/landscape/map_settings.h"
+#include "game/objects/clump_file.h"
 #include "gfx/core/intersect.h"
-#include "gfx/core/stream.h"
 #include "gfx/core/texture.h"
 #include "gfx/core/world.h"
 #include "startup/log.h"
@@ -20,21 +20,6 @@ namespace {
 
 constexpr const char* kGroundModule = "twopgroundobject";
 constexpr std::size_t kMaxSoundName = 31;
-
-gfx::Clump* ReadGroundClump(const std::string& path) {
-    gfx::Stream* stream = gfx::OpenStream(gfx::kStreamFile, gfx::kStreamRead, path.c_str());
-    if (!stream) {
-        TwErrorReportDetail(kGroundModule, __LINE__, "Couldn't open clump file", path.c_str());
-        return nullptr;
-    }
-    gfx::Clump* clump = nullptr;
-    if (!gfx::FindChunk(stream, gfx::kChunkClump, nullptr, nullptr))
-        TwErrorReportDetail(kGroundModule, __LINE__, "Was not a clump file", path.c_str());
-    else if (!(clump = gfx::ReadClump(stream)))
-        TwErrorReportDetail(kGroundModule, __LINE__, "Clump file corrupt.", path.c_str());
-    gfx::CloseStream(stream);
-    return clump;
-}
 
 void ReadSoundName(IVeProperty* sheet, const char* key, std::string* out) {
     const std::string name = PropertyText(sheet, key);
@@ -101,7 +86,7 @@ bool LoadGroundArchetype(const char* name, GroundArchetypeData* out) {
     gfx::SetImagePath("objects\\ground\\textures\\");
     out->stageCount = 0;
     for (const std::string& model : models) {
-        gfx::Clump* clump = ReadGroundClump(folder + model);
+        gfx::Clump* clump = ReadClumpFile(folder + model, kGroundModule, __LINE__);
         if (!clump) {
             if (out->stageCount == 0) break;  // no intact model: nothing else counts
             continue;

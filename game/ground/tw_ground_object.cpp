@@ -15,6 +15,7 @@
 #include "game/ground/itw_ground_object.h"
 #include "game/objects/object_part.h"
 #include "gfx/core/frame.h"
+#include "gfx/core/world.h"
 
 namespace {
 
@@ -55,7 +56,14 @@ public:
             return kVeOk;
         }
         const VeResult result = part_.SetProperty(number, value);
-        if (number == kPropGroundPosition && !VeFailed(result)) SetDown();
+        if (VeFailed(result)) return result;
+        if (number == kPropWorld && value && part_.Model() && !part_.Model()->world) {
+            // A placed object gets its world after Init: it joins it and
+            // stands on its ground from then on.
+            gfx::AddClump(static_cast<gfx::World*>(const_cast<void*>(value)), part_.Model());
+            SetDown();
+        }
+        if (number == kPropGroundPosition) SetDown();
         return result;
     }
 
@@ -98,7 +106,8 @@ public:
     VeResult LoadByName(const char* name) override {
         FreeGroundArchetype(&own_);
         if (!name || !game::LoadGroundArchetype(name, &own_)) return kVeFail;
-        part_.SetProperty(kPropModel, own_.stages[0]);
+        // The archetype shows a copy: the stage models stay its own.
+        part_.SetProperty(kPropModel, gfx::CloneClump(own_.stages[0]));
         part_.SetProperty(kPropEndurance, &own_.endurance);
         if (own_.soft) SetObjectInt(this, kPropTypeFlags, part_.TypeFlags() | kTypeFlagSoft);
         return kVeOk;

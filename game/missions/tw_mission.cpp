@@ -51,8 +51,12 @@ Interface* MakeArchetype(std::uint32_t classNumber, std::uint32_t iid, std::int3
         return nullptr;
     }
     object->Init(nullptr);
-    if (world) object->SetProperty(kPropWorld, world);
-    if (landscape) object->SetProperty(kPropLandscape, landscape);
+    // Planes are given the world and the landscape before they load;
+    // ground archetypes stand in no world.
+    if (typeFlags == kTypeFlagAirArchetype) {
+        if (world) object->SetProperty(kPropWorld, world);
+        if (landscape) object->SetProperty(kPropLandscape, landscape);
+    }
     SetObjectInt(object, kPropTypeFlags, typeFlags);
     const VeResult loaded = object->LoadByName(name);
     if (VeFailed(loaded)) {

@@ -56,7 +56,7 @@ void LoadStrings(IVeObjHash* strings) {
                 char value[kStringValueSize] = "";
                 sheet->GetString(nullptr, value, sizeof(value));
                 std::string name = StripOneQuotePair(key);
-                if (name.empty()) name = "=";
+                if (name.empty()) name.assign(1, '=');
                 strings->SetString(name.c_str(), StripOneQuotePair(value).c_str());
             }
         }

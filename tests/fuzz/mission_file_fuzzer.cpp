@@ -9,18 +9,9 @@
 #include "framework/ive_property.h"
 #include "framework/ive_stream.h"
 #include "game/missions/mission_file.h"
+#include "tests/fuzz/fuzz_component.h"
 
 namespace {
-
-template <class Interface>
-Interface* MakeForMission(VeResult (*create)(IVeUnknown*, IVeUnknown**), std::uint32_t id) {
-    IVeUnknown* object = nullptr;
-    if (VeFailed(create(nullptr, &object))) std::abort();
-    void* asked = nullptr;
-    if (VeFailed(object->QueryInterface(id, &asked))) std::abort();
-    object->Release();
-    return static_cast<Interface*>(asked);
-}
 
 float StubEndurance(game::ArchetypeList, int, void*) { return 1.0f; }
 float StubHighSpeed(int, void*) { return 50.0f; }
@@ -28,10 +19,10 @@ float StubHighSpeed(int, void*) { return 50.0f; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto* stream = MakeForMission<IVeStream>(CreateMemoryStream, kIidStream);
+    auto* stream = MakeFuzzComponent<IVeStream>(CreateMemoryStream, kIidStream);
     if (size && VeFailed(stream->Write(data, static_cast<std::uint32_t>(size), nullptr))) std::abort();
     stream->Seek(0, kSeekFromStart, nullptr);
-    auto* sheet = MakeForMission<IVeProperty>(CreatePropertySheet, kIidProperty);
+    auto* sheet = MakeFuzzComponent<IVeProperty>(CreatePropertySheet, kIidProperty);
     sheet->Load(stream);
     stream->Release();
 

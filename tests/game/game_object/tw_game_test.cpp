@@ -149,6 +149,16 @@ struct GameRun {
         Frame(300);
         Frame(16);
     }
+    // A started mission with one player plane, past its variable frames,
+    // that the end check then ends with `result`.
+    void EndedWith(std::int32_t result) {
+        Place(1, 0, kTypeFlagPlane | kTypeFlagPlayer, 7);
+        ASSERT_EQ(Start(), kVeOk);
+        PastFirstFrames();
+        mission->endResult = result;
+        Frame(17);
+        ASSERT_EQ(game->GetResult(), result);
+    }
 };
 
 TEST(TwGame, IsOneObjectWhileItLives) {
@@ -203,12 +213,7 @@ TEST(TwGame, TheLastPlayerPlaneDyingOverridesTheEndCheckOfTheSameStep) {
 
 TEST(TwGame, TheEndCheckDecidesWhileAPlayerFlies) {
     GameRun run;
-    run.Place(1, 0, kTypeFlagPlane | kTypeFlagPlayer, 7);
-    ASSERT_EQ(run.Start(), kVeOk);
-    run.PastFirstFrames();
-    run.mission->endResult = game::kResultOutOfTime;
-    run.Frame(17);
-    EXPECT_EQ(run.game->GetResult(), game::kResultOutOfTime);
+    run.EndedWith(game::kResultOutOfTime);
     run.mission->endResult = game::kResultVictory;
     run.Frame(17);
     EXPECT_EQ(run.game->GetResult(), game::kResultOutOfTime) << "asked only while running";
@@ -216,12 +221,7 @@ TEST(TwGame, TheEndCheckDecidesWhileAPlayerFlies) {
 
 TEST(TwGame, RestartKeepsGameTimeAndStartsWithVariableFramesAgain) {
     GameRun run;
-    run.Place(1, 0, kTypeFlagPlane | kTypeFlagPlayer, 7);
-    ASSERT_EQ(run.Start(), kVeOk);
-    run.PastFirstFrames();
-    run.mission->endResult = game::kResultOutOfTime;
-    run.Frame(17);
-    ASSERT_EQ(run.game->GetResult(), game::kResultOutOfTime);
+    run.EndedWith(game::kResultOutOfTime);
     run.mission->endResult = 0;
     run.Tick(5000);
     EXPECT_EQ(run.game->Restart(), kVeOk);
