@@ -1,7 +1,7 @@
 #pragma once
-// ITwGroundObject (interface 38, ground objects and vehicles) and
-// ITwAiPlane (interface 35): the common game-object operations plus
-// loading an archetype by name, as the mission makes its archetypes.
+// ITwGroundObject (interface 38, ground objects and vehicles): the common
+// game-object operations plus loading an archetype by name, as the mission
+// makes its archetypes.
 
 #include "game/missions/instance_records.h"
 #include "game/objects/itw_object.h"
@@ -11,12 +11,6 @@ struct ITwGroundObject : ITwObject {
     // without an intact model.
     virtual VeResult LoadByName(const char* name) = 0;
     virtual VeResult Reserved15() = 0;
-};
-
-struct ITwAiPlane : ITwObject {
-    virtual VeResult LoadByName(const char* name) = 0;
-    // The goal list taken from the instance record (null and 0 before Init).
-    virtual const TwPlaneGoal* Goals(std::int32_t* count) = 0;
 };
 
 // The ground object property that is set down on the ground when written.

@@ -82,17 +82,17 @@ bool ReadCommonPlacement(IVeProperty* sheet, const std::string& section, const s
     return true;
 }
 
-void ReadPlaneGoals(IVeProperty* sheet, int airIndex, const gfx::V3d& offset, TwAirInstanceRecord* record) {
+void ReadPlaneGoals(IVeProperty* sheet, int airIndex, const gfx::V3d& offset, TwPlaneInstanceRecord* record) {
     for (int k = 0; k < kMaxPlaneGoals; ++k) {
         const std::string section = "air" + std::to_string(airIndex) + "goal" + std::to_string(k);
         if (VeFailed(sheet->SelectSection(section.c_str()))) return;
-        TwPlaneGoal& goal = record->goals[k];
+        TwGoal& goal = record->goals[k];
         ReadMissionInt(sheet, "type", &goal.type);
         if (ReadMissionVector(sheet, "pos", &goal.position))
             goal.position = {goal.position.x + offset.x, goal.position.y + offset.y, goal.position.z + offset.z};
-        ReadMissionInt(sheet, "targetid", &goal.targetId);
-        ReadMissionFloat(sheet, "real", &goal.realValue);
-        ReadMissionInt(sheet, "int", &goal.intValue);
+        ReadMissionInt(sheet, "targetid", &goal.target);
+        ReadMissionFloat(sheet, "real", &goal.real);
+        ReadMissionInt(sheet, "int", &goal.integer);
         record->goalCount = k + 1;
     }
 }
@@ -139,7 +139,7 @@ void ReadMissionPlacements(IVeProperty* sheet, const MissionHeader& header, int 
         noteId(record.identifier);
     }
     for (int i = 0; i < kMaxAirInstances; ++i) {
-        TwAirInstanceRecord record;
+        TwPlaneInstanceRecord record;
         if (!ReadCommonPlacement(sheet, "air" + std::to_string(i), header.airArchetypes, header.offset, &record)) continue;
         record.endurance = DefaultEndurance(defaults, ArchetypeList::Air, record.archetypeIndex);
         ReadMissionFloat(sheet, "endurance", &record.endurance);

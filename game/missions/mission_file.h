@@ -49,7 +49,7 @@ struct ArchetypeDefaults {
 struct MissionPlacements {
     std::vector<TwInstanceRecord> ground;
     std::vector<TwVehicleInstanceRecord> vehicles;
-    std::vector<TwAirInstanceRecord> air;
+    std::vector<TwPlaneInstanceRecord> air;
     std::int32_t highestId = 0;
 };
 

@@ -1,7 +1,7 @@
 // The mission (module twopgame, class TwMission, a singleton): reads
 // missions\<number>\mission.ini (mission_file.h), makes the landscape and
 // the archetypes - ground objects and vehicles (ITwGroundObject) and AI
-// planes (ITwAiPlane), each loaded by name - chooses the texture budget's
+// planes (ITwPlane), each loaded by name - chooses the texture budget's
 // levels for the map, the objects and the planes (texture_budget.h),
 // places the mission's objects in the game (CreateObjects, again on every
 // restart), keeps the mission clock and answers the end check, the score
@@ -120,8 +120,8 @@ public:
         // The objects keep a pointer to their record: placements_ outlives them.
         for (TwInstanceRecord& record : placements_.ground)
             Place<ITwGroundObject>(kClassTwGroundObject, kIidTwGroundObject, record, ground_, kDrawnAndUpdated);
-        for (TwAirInstanceRecord& record : placements_.air)
-            Place<ITwAiPlane>(kClassTwAiPlane, kIidTwAiPlane, record, air_,
+        for (TwPlaneInstanceRecord& record : placements_.air)
+            Place<ITwPlane>(kClassTwAiPlane, kIidTwAiPlane, record, air_,
                               (record.typeFlags & kTypeFlagPlayer) ? kPlayerFlags : kDrawnAndUpdated);
         for (TwVehicleInstanceRecord& record : placements_.vehicles) {
             ITwObject* vehicle = Place<ITwGroundObject>(kClassTwAiGround, kIidTwGroundObject, record, vehicles_, kDrawnAndUpdated);
@@ -178,7 +178,7 @@ private:
         MakeArchetypes<ITwGroundObject>(header_.groundArchetypes, kClassTwGroundObject, kIidTwGroundObject, kTypeFlagGround, ground_, &failure);
         ChooseTextureLevels(texden, "planes", game::kPlaneTextureBudget);
         if (!VeFailed(failure))
-            MakeArchetypes<ITwAiPlane>(header_.airArchetypes, kClassTwAiPlane, kIidTwAiPlane, kTypeFlagAirArchetype, air_, &failure);
+            MakeArchetypes<ITwPlane>(header_.airArchetypes, kClassTwAiPlane, kIidTwAiPlane, kTypeFlagAirArchetype, air_, &failure);
         ChooseTextureLevels(texden, "objects", game::kObjectTextureBudget);
         if (!VeFailed(failure))
             MakeArchetypes<ITwGroundObject>(header_.vehicleArchetypes, kClassTwAiGround, kIidTwGroundObject, kTypeFlagGround, vehicles_,
@@ -227,13 +227,13 @@ private:
         Interface* object = CreateInstanceAs<Interface>(classNumber, iid);
         if (!object) return nullptr;
         record.archetype = archetypes[std::size_t(record.archetypeIndex)].object;
-        if (!std::is_same_v<Record, TwAirInstanceRecord>) record.typeFlags = ObjectTypeFlags(record.archetype);
+        if (!std::is_same_v<Record, TwPlaneInstanceRecord>) record.typeFlags = ObjectTypeFlags(record.archetype);
         if (VeFailed(object->Init(&record))) {
             object->Release();
             return nullptr;
         }
         if (world_) object->SetProperty(kPropWorld, world_);
-        if (std::is_same_v<Record, TwAirInstanceRecord> && landscape_) object->SetProperty(kPropLandscape, landscape_);
+        if (std::is_same_v<Record, TwPlaneInstanceRecord> && landscape_) object->SetProperty(kPropLandscape, landscape_);
         game_->AddObject(object, kMissionKindMask, flags);
         if (std::is_same_v<Record, TwVehicleInstanceRecord>) return object;
         object->Release();

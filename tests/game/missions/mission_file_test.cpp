@@ -126,13 +126,13 @@ TEST(MissionFile, AirInstancesPlayerPlanesAndGoals) {
     EXPECT_EQ(one.placements.air[1].typeFlags, 1024);
     EXPECT_EQ(one.placements.air[2].typeFlags, 1536) << "the player key, whatever its value";
     EXPECT_EQ(one.placements.air[0].highSpeed, 102.0f);
-    const TwAirInstanceRecord& albatros = one.placements.air[1];
+    const TwPlaneInstanceRecord& albatros = one.placements.air[1];
     EXPECT_EQ(albatros.highSpeed, 55.0f);
     EXPECT_EQ(albatros.ordnanceType, 1);
     EXPECT_EQ(albatros.ordnanceCount, 4);
     ASSERT_EQ(albatros.goalCount, 2) << "goals stop at the first missing section";
-    EXPECT_EQ(albatros.goals[0].targetId, 5);
-    EXPECT_EQ(albatros.goals[0].realValue, 0.5f);
+    EXPECT_EQ(albatros.goals[0].target, 5);
+    EXPECT_EQ(albatros.goals[0].real, 0.5f);
     EXPECT_EQ(albatros.goals[1].type, 32);
 
     const Read two(text, 2);
