@@ -18,6 +18,7 @@
 #include "game/camera/itw_camera.h"
 #include "game/game_object/itw_game.h"
 #include "game/objects/itw_object.h"
+#include "game/planes/itw_plane.h"
 #include "gfx/core/camera.h"
 #include "gfx/core/frame.h"
 #include "gfx/core/raster.h"
@@ -133,7 +134,18 @@ public:
         }
     }
 
-    VeResult Draw(gfx::Camera*) override { return kVeOk; }
+    // The overlay: the cockpit display of the plane the camera follows.
+    VeResult Draw(gfx::Camera* camera) override {
+        if (!followed_ || control_ != kCameraFollow) return kVeOk;
+        void* plane = nullptr;
+        if (VeFailed(followed_->QueryInterface(kIidTwAiPlane, &plane)) &&
+            VeFailed(followed_->QueryInterface(kIidTwPlane, &plane)))
+            return kVeOk;
+        auto* hud = static_cast<ITwPlane*>(plane);
+        const VeResult result = hud->DrawHud(camera ? camera : camera_);
+        hud->Release();
+        return result;
+    }
 
     VeResult Update() override {
         if (!frame_ || control_ != kCameraFollow || !followed_) return kVeOk;

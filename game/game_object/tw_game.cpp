@@ -12,9 +12,9 @@
 // dead. Render draws each view with interpolated frames, the mission's time
 // or editor overlay, the free-camera banner (free_camera.h) and the
 // frame-rate text. HandleEvent takes timer ticks, the F-keys and routes
-// the rest to the objects that take input. Effects (smoke, lights, loop
-// sounds) and the mission editor are reached through hooks that do
-// nothing until they exist.
+// the rest to the objects that take input. The effects service
+// (game/effects) follows the mission's start, restart and end and draws
+// each view's smoke; the mission editor is reached through the mission.
 
 #include "game/game_object/tw_game.h"
 
@@ -29,8 +29,10 @@
 #include "framework/framework_object.h"
 #include "framework/ive_property.h"
 #include "game/camera/itw_camera.h"
+#include "game/effects/effects_frame.h"
 #include "game/game_object/free_camera.h"
 #include "game/game_object/object_tables.h"
+#include "game/game_object/player_controls.h"
 #include "game/game_object/split_layout.h"
 #include "game/game_object/step_clock.h"
 #include "game/landscape/itw_landscape.h"
@@ -43,6 +45,8 @@
 #include "gfx/core/camera.h"
 #include "gfx/core/interpolate.h"
 #include "gfx/core/raster.h"
+#include "gfx/core/render_state.h"
+#include "gfx/core/world.h"
 #include "platform/input/input_event.h"
 #include "render/mesh/renderer.h"
 #include "render/particles/particles.h"
@@ -70,6 +74,12 @@ double GameClockSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+// Half fog everywhere: a flashing object shows half red at any distance.
+struct FlashFogTable {
+    std::uint8_t entries[256];
+    FlashFogTable() { std::memset(entries, 128, sizeof entries); }
+};
 
 struct PlayerView {
     game::ViewRect rect;
@@ -119,7 +129,9 @@ public:
         CollectPlayerPlanes();
         game::SetLoadProgress(0.95f);
         StartWeaponsAndParticles();
+        GivePlayersTheirControls();
         MakeViews();
+        game::EffectsMissionStart(start_.effectsDetail);
         state_ = kStateRunning;
         result_ = game::kResultRunning;
         cursorX_ = cursorY_ = 0;
@@ -136,6 +148,7 @@ public:
         clock_.Restart();
         tables_.ReleaseAll();
         ReleasePlayerPlanes();
+        game::EffectsMissionRestart(start_.effectsDetail);
         if (weapons_) weapons_->Reset();
         if (mission_) mission_->CreateObjects(this);
         CollectPlayerPlanes();
@@ -146,6 +159,7 @@ public:
             FollowPlayer(i);
         }
         if (particles_) particles_->ResetAll();
+        GivePlayersTheirControls();
         state_ = kStateRunning;
         result_ = game::kResultRunning;
         cursorX_ = cursorY_ = 0;
@@ -163,6 +177,7 @@ public:
             if (view.cameraRaster) gfx::DestroyRaster(view.cameraRaster);
         }
         views_.clear();
+        if (started_) game::EffectsMissionEnd();
         tables_.ReleaseAll();
         ReleasePlayerPlanes();
         drawList_.clear();
@@ -193,7 +208,7 @@ public:
         if (!started_) return kVeOk;
         drawList_.clear();
         const auto timing = clock_.TakeRenderTiming(gfx::FrameInterpolationOn());
-        (void)timing.advance;  // the effect pass takes it once effects are built
+        game::BeginEffectsFrame();
         const bool interpolating = gfx::FrameInterpolationOn();
         if (interpolating) gfx::BeginFrameInterpolation(std::clamp(timing.weight, 0.0f, 1.0f));
         const double now = GameClockSeconds();
@@ -202,7 +217,7 @@ public:
             views_[0].camera->SetProperty(kPropMatrix, &moved);
         }
         CountFrame(now);
-        for (std::size_t i = 0; i < views_.size(); ++i) RenderView(i, now, callback, user);
+        for (std::size_t i = 0; i < views_.size(); ++i) RenderView(i, now, float(timing.advance), callback, user);
         if (interpolating) gfx::EndFrameInterpolation();
         return kVeOk;
     }
@@ -470,6 +485,30 @@ private:
         if (ITwCamera* camera = FirstCamera()) camera->SetProperty(kPropMatrix, &kept);
     }
 
+    // The world's drawing put the objects whose hit flash runs on the draw
+    // list instead of drawing them: they are drawn now through their own
+    // draw function, in a red fog.
+    void DrawFlashingObjects() {
+        if (drawList_.empty()) return;
+        std::uintptr_t fogColour = 0, fogTable = 0;
+        gfx::GetRenderState(gfx::kStateFogColour, &fogColour);
+        gfx::GetRenderState(gfx::kStateFogTable, &fogTable);
+        static const FlashFogTable flashTable;
+        gfx::SetRenderState(gfx::kStateFogColour, std::uint32_t(0xFFFF0000u));
+        gfx::SetRenderState(gfx::kStateFogTable, static_cast<const void*>(flashTable.entries));
+        for (ITwObject* object : drawList_) {
+            auto* model = static_cast<gfx::Clump*>(ObjectPointer(object, kPropModel));
+            const auto draw = reinterpret_cast<gfx::AtomicRenderCallback>(ObjectPointer(object, kPropDrawFunction));
+            if (!model || !draw) continue;
+            for (gfx::Atomic* atomic : model->atomics)
+                if (atomic->object.flags & gfx::kAtomicRender) draw(atomic);
+        }
+        gfx::SetRenderState(gfx::kStateFogColour, std::uint32_t(fogColour));
+        gfx::SetRenderState(gfx::kStateFogTable, reinterpret_cast<const void*>(fogTable));
+    }
+
+    void GivePlayersTheirControls() { game::GivePlayersTheirControls(start_.settings, playerPlanes_, start_.boost != 0); }
+
     void CountFrame(double now) {
         if (frameCountStart_ == 0) frameCountStart_ = now;
         ++framesCounted_;
@@ -481,10 +520,11 @@ private:
         frameCountStart_ = now;
     }
 
-    void RenderView(std::size_t index, double now, TwViewCallback callback, void* user) {
+    void RenderView(std::size_t index, double now, float renderedSeconds, TwViewCallback callback, void* user) {
         PlayerView& view = views_[index];
         if (!view.camera) return;
         gfx::Camera* rwCamera = view.camera->GetRwCamera();
+        game::DrawEffects(rwCamera, renderedSeconds);
         const gfx::RGBA clear = landscape_ ? landscape_->GetFogColour() : gfx::RGBA{0, 0, 0, 255};
         const VeResult begun = view.camera->BeginRender(clear);
         if (VeFailed(begun)) {
@@ -494,8 +534,12 @@ private:
             return;
         }
         if (landscape_) landscape_->Draw(rwCamera);
-        // Objects whose hit flash runs are drawn once more over the scene.
-        for (ITwObject* object : drawList_) object->Draw(rwCamera);
+        if (world_) {
+            gfx::SetRenderState(gfx::kStateFogEnable, 1);
+            gfx::RenderWorld(world_);
+            DrawFlashingObjects();
+            gfx::SetRenderState(gfx::kStateFogEnable, 0);
+        }
         for (const GameObjectEntry& entry : tables_.Entries())
             if ((entry.flags & kFlagDrawn) && entry.kindMask != game::kKindCamera) entry.object->Draw(rwCamera);
         if (weapons_) weapons_->Draw(rwCamera, clock_.fixedStep ? clock_.renderOffset / game::kFixedStep : 1.0f);
@@ -510,6 +554,7 @@ private:
             if (showFrameRate_) DrawText(8, view.rect.height - 34, frameRateText_);
         }
         if (particles_) particles_->Draw(rwCamera);
+        game::FlushEffects();
         if (!freeCamera_.Active()) view.camera->Draw(rwCamera);
         if (callback) callback(view.cameraRaster, user);
         view.camera->EndRender();

@@ -65,10 +65,12 @@ gfx::Intersection* KeepNearest(gfx::Intersection* primitive, gfx::Sector*, gfx::
 }
 
 // The linear fog ramp: no fog at the fog distance, all fog at the far clip.
+// Entries are fog densities from the near end (255 is all fog), so the ramp
+// is the identity, which the renderer draws as plain linear fog.
 struct LinearFogTable {
     std::uint8_t entries[256];
     LinearFogTable() {
-        for (int i = 0; i < 256; ++i) entries[i] = std::uint8_t(255 - i);
+        for (int i = 0; i < 256; ++i) entries[i] = std::uint8_t(i);
     }
 };
 

@@ -25,6 +25,7 @@
 #include "game/missions/itw_mission.h"
 #include "game/missions/mission_file.h"
 #include "game/missions/texture_budget.h"
+#include "game/planes/plane_settings.h"
 #include "gfx/core/world.h"
 #include "startup/log.h"
 
@@ -214,8 +215,9 @@ private:
     static float ArchetypeHighSpeed(int index, void* user) {
         auto* self = static_cast<TwMission*>(user);
         if (index < 0 || std::size_t(index) >= self->air_.size()) return 0.0f;
-        const float* speed = static_cast<const float*>(ObjectPointer(self->air_[std::size_t(index)].object, kPropFlightValues));
-        return speed ? *speed : 0.0f;
+        const auto* values =
+            static_cast<const game::FlightValues*>(ObjectPointer(self->air_[std::size_t(index)].object, kPropFlightValues));
+        return values ? values->highSpeed : 0.0f;
     }
 
     // Creates, initialises and adds one placed object; returns it with a

@@ -2,10 +2,7 @@
 // the video page with its screen test, confirmed or left to run out, and a
 // CORVUS_MISSION run, which ends by itself while missions cannot start.
 
-#include "tests/fixtures/child_process.h"
-#include "tests/fixtures/leak_options.h"
-#include "tests/fixtures/script_timing.h"
-#include "tests/fixtures/temp_folder.h"
+#include "tests/e2e/demo_game_run.h"
 
 #include <gtest/gtest.h>
 
@@ -28,33 +25,12 @@ std::pair<std::int32_t, std::int32_t> BmpSize(const std::string& bmp) {
     return {width, height < 0 ? -height : height};
 }
 
-struct GameRun {
-    fs::path data;
-    int exitCode;
-    std::string log;
-};
+using e2e::CountOf;
+using e2e::GameRun;
 
 GameRun RunGame(const fixtures::TempFolder& work, const std::map<std::string, std::string>& switches,
-            const std::string& script) {
-    const fs::path data = work.path() / "data";
-    fs::copy(fs::path(CORVUS_DEMO_DIR) / "game", data, fs::copy_options::recursive);
-    fixtures::ChildRun run;
-    run.program = CORVUS_PORT_PROGRAM;
-    run.environment["CORVUS_DATA"] = data.string();
-    run.environment["CORVUS_INPUT_SCRIPT"] = work.Write("script.txt", fixtures::WithStartSlack(script)).string();
-    run.environment["CORVUS_SCREENSHOT"] = "10";
-    run.environment["SDL_VIDEODRIVER"] = "offscreen";
-    run.environment["SDL_AUDIODRIVER"] = "dummy";
-    run.environment["LSAN_OPTIONS"] = fixtures::GameLeakOptions(work);
-    for (const auto& [name, value] : switches) run.environment[name] = value;
-    const fixtures::ChildResult result = fixtures::RunChild(run);
-    return {data, result.exitCode, fixtures::ReadTextFile(data / "corvus_port.log")};
-}
-
-long CountOf(const std::string& text, const std::string& part) {
-    long count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
+                const std::string& script) {
+    return e2e::RunDemoGame(work, switches, script);
 }
 
 TEST(VideoModeChange, ScreenTestKeepsAConfirmedModeAndUndoesAnUnconfirmedOne) {

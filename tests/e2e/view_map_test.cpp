@@ -78,8 +78,15 @@ TEST(ViewMap, TheDemoMapShowsSkyFogLandAndParticles) {
     const Mean horizon = MeanOf(picture, 0, h * 9 / 20, w / 8, h / 2);
     EXPECT_NEAR(horizon.r, 150, 40) << "fogged land at the horizon";
     EXPECT_NEAR(horizon.b, 170, 40);
-    const Mean near = MeanOf(picture, 0, h * 7 / 8, w, h);
-    EXPECT_GT(std::abs(near.r - near.b) + std::abs(near.g - near.b), 25) << "unfogged land below";
+    // The fog thickens with distance: the plane close in front of the
+    // camera keeps the white of its wings.
+    int white = 0;
+    for (int y = h / 2; y < h * 7 / 10; ++y)
+        for (int x = w * 35 / 100; x < w * 65 / 100; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            white += p[0] > 220 && p[1] > 220 && p[2] > 200;
+        }
+    EXPECT_GT(white, 50) << "an unfogged plane near the camera";
     // The sprites ahead of the plane: warm colours (sparks, hits, clods)
     // that neither the sky, the fog nor the fields show.
     int warm = 0;

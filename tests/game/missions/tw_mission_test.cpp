@@ -7,9 +7,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/factory.h"
 #include "game/game_object/itw_game.h"
+#include "game/planes/plane_settings.h"
 #include "game/registration/class_registration.h"
 #include "game/settings/mission_results.h"
 #include "game/settings/mission_start.h"
@@ -56,6 +58,14 @@ struct MissionFolder {
         folder.Write("missions/3/mission.ini", "[map]\nmap=flat\n[mission]\ntimelimit=0.5\n");
         folder.Write("missions/4/mission.ini", "[mission]\ntimelimit=5\n");
         folder.Write("missions/5/mission.ini", "[map]\nmap=nowhere\n");
+        folder.Write("objects/planes/scout/plane.ini",
+                     "[physics]\nhighspeed=100\ncruisespeed=60\nstallspeed=30\n[collision]\n[armaments]\nendurance=10\n"
+                     "[appearance]\ndff=scout.dff\n");
+        fixtures::WriteBinaryFile((folder.path() / "objects/planes/scout/scout.dff").string(),
+                                  fixtures::WriteClump(fixtures::PlaneClump()));
+        folder.Write("missions/6/mission.ini",
+                     "[map]\nmap=flat\n[archetypes]\nair=scout\n[air0]\nname=scout\nid=10\npos=0 20 0\n"
+                     "[air1]\nname=scout\nid=11\npos=40 20 0\nhighspeed=70\n");
         cwd = std::make_unique<fixtures::WorkingFolder>(folder.path());
         RegisterGameClasses(nullptr);
         game = CreateInstanceAs<ITwGame>(kClassTwGame, kIidTwGame);
@@ -121,6 +131,18 @@ TEST(TwMission, ATimeLimitAloneRunsOutOfTime) {
     EXPECT_EQ(run.game->GetResult(), 0);
     run.Frames(30, 17);
     EXPECT_EQ(run.game->GetResult(), game::kResultOutOfTime);
+}
+
+TEST(TwMission, PlanesFlyAtTheirArchetypesTopSpeedUnlessTheMissionSetsOne) {
+    MissionFolder run;
+    ASSERT_EQ(run.Start(6), kVeOk);
+    for (const auto& [id, highSpeed] : {std::pair{10, 100.0f}, std::pair{11, 70.0f}}) {
+        ITwObject* plane = run.game->FindById(id);
+        ASSERT_NE(plane, nullptr) << id;
+        const auto* values = static_cast<const game::FlightValues*>(ObjectPointer(plane, kPropFlightValues));
+        ASSERT_NE(values, nullptr) << id;
+        EXPECT_EQ(values->highSpeed, highSpeed) << id;
+    }
 }
 
 TEST(TwMission, MissingFilesSectionsAndMapsFailTheStart) {
