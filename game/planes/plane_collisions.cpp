@@ -3,6 +3,7 @@
 // and against the other objects' models. The ground decides landings and
 // crashes; objects trade damage by their endurance.
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/effects/effect_sounds.h"
@@ -51,6 +52,20 @@ gfx::Intersection* ProbeAtomic(gfx::Intersection* line, gfx::Sector*, gfx::Atomi
     return line;
 }
 
+float Distance(const gfx::V3d& a, const gfx::V3d& b) {
+    const gfx::V3d d = gfx::Sub(a, b);
+    return std::sqrt(gfx::Dot(d, d));
+}
+
+// Stops the walk at the first model part of another object.
+gfx::Intersection* FindOtherModel(gfx::Intersection*, gfx::Sector*, gfx::Atomic* atomic, float, void* data) {
+    auto* walk = static_cast<ProbeWalk*>(data);
+    ITwObject* other = OwnerOfAtomic(atomic);
+    if (!other || other == walk->self || ObjectIdentifier(other) == walk->identifier) return reinterpret_cast<gfx::Intersection*>(walk);
+    walk->other = other;
+    return nullptr;
+}
+
 }  // namespace
 
 gfx::V3d PlaneCore::ProbePoint(int probe) const {
@@ -73,11 +88,36 @@ void PlaneCore::ResetProbePoints() {
 
 void PlaneCore::RunProbes(float dt) {
     if (dt == 0) return;
+    // Most steps no other model is anywhere near: one sphere around all six
+    // segments answers that before six line queries over the whole world.
+    // A segment can only meet what the sphere meets; one that a landing
+    // moved out of the sphere is queried all the same.
+    gfx::Intersection around;
+    around.type = gfx::kIntersectSphere;
+    around.centre = {0, 0, 0};
+    for (int probe = 0; probe < kProbeCount; ++probe)
+        around.centre = gfx::Add(around.centre, gfx::Add(probePoints_[probe], ProbePoint(probe)));
+    around.centre = gfx::Scale(around.centre, 0.5f / float(kProbeCount));
+    float radius = 0;
+    for (int probe = 0; probe < kProbeCount; ++probe)
+        radius = std::max({radius, Distance(probePoints_[probe], around.centre), Distance(ProbePoint(probe), around.centre)});
+    around.radius = radius * 1.01f + 0.01f;  // rounding never leaves an end point outside
+    const bool modelsNear = AnotherModelWithin(around);
     for (int probe = 0; probe < kProbeCount && body_.state != kPlaneDestroyed; ++probe) {
         const gfx::Line segment = {probePoints_[probe], ProbePoint(probe)};
-        if (ProbeObjects(segment, dt)) continue;
+        const bool inside = Distance(segment.start, around.centre) <= around.radius &&
+                            Distance(segment.end, around.centre) <= around.radius;
+        if ((modelsNear || !inside) && ProbeObjects(segment, dt)) continue;
         ProbeLandscape(probe, segment, dt);
     }
+}
+
+bool PlaneCore::AnotherModelWithin(gfx::Intersection& sphere) {
+    gfx::World* world = part_.World();
+    if (!world) return false;
+    ProbeWalk walk = {self_, part_.Identifier(), 0, 0, 0, nullptr, 0, false};
+    gfx::ForAllAtomicIntersectionsInWorld(world, &sphere, &FindOtherModel, &walk);
+    return walk.other != nullptr;
 }
 
 bool PlaneCore::ProbeObjects(const gfx::Line& segment, float dt) {

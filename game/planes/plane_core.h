@@ -16,6 +16,7 @@
 #include "game/planes/flight_model.h"
 #include "game/planes/gun_bursts.h"
 #include "game/planes/itw_plane.h"
+#include "gfx/core/intersect.h"
 #include "game/planes/plane_controls.h"
 #include "game/planes/plane_settings.h"
 
@@ -69,6 +70,8 @@ private:
     void ApplyButtons(float dt);
     void RunProbes(float dt);
     bool ProbeObjects(const gfx::Line& segment, float dt);
+    // Whether a model part of another object meets the sphere.
+    bool AnotherModelWithin(gfx::Intersection& sphere);
     void ProbeLandscape(int probe, const gfx::Line& segment, float dt);
     void EmitSmoke(float dt);
     void EmitHitPuff();

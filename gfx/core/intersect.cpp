@@ -1,10 +1,11 @@
 // Collision and line-of-sight queries of the game. World triangles are
 // found sector by sector: a sector's box is tested first (slab test for a
 // line, closest point for a sphere), so a query only looks at the polygons
-// of the few sectors it passes through. Atomics are tested by their world
-// bounding spheres; one atomic's triangles in world space. Callbacks get
-// every hit, in storage order, and stop the walk by returning none; lists
-// are walked on copies so callbacks may change the world and nest queries.
+// of the few sectors it passes through, and within a sector only the
+// polygons filed in the grid cells its extent covers. Atomics are tested by
+// their world bounding spheres; one atomic's triangles in world space.
+// Callbacks get every hit, in storage order, and stop the walk by returning
+// none; they may change the world and nest queries.
 // Each query adds its time and one call to its counters.
 
 #include "gfx/core/intersect.h"
@@ -103,6 +104,99 @@ V3d ClosestPointOnTriangle(V3d p, V3d a, V3d b, V3d c) {
     return Add(a, Add(Scale(ab, vb * denominator), Scale(ac, vc * denominator)));
 }
 
+// Whether a line or sphere primitive meets a bounding sphere, and where:
+// for a line the fraction along it where it enters (0 from inside), for a
+// sphere the distance of the centres over the sum of the radii.
+bool PrimitiveMeetsSphere(const Intersection* primitive, const Sphere& sphere, float* distance) {
+    if (primitive->type == kIntersectLine) {
+        const V3d d = Sub(primitive->line.end, primitive->line.start);
+        const V3d m = Sub(primitive->line.start, sphere.center);
+        const float c = Dot(m, m) - sphere.radius * sphere.radius;
+        if (c <= 0) {
+            *distance = 0;
+            return true;
+        }
+        const float a = Dot(d, d), b = Dot(m, d);
+        const float discriminant = b * b - a * c;
+        if (a <= 0 || discriminant < 0) return false;
+        *distance = (-b - std::sqrt(discriminant)) / a;
+        return *distance >= 0 && *distance <= 1;
+    }
+    const V3d d = Sub(primitive->centre, sphere.center);
+    const float centres = std::sqrt(Dot(d, d)), sum = primitive->radius + sphere.radius;
+    if (!(centres < sum)) return false;
+    *distance = centres / sum;
+    return true;
+}
+
+BBox PrimitiveExtent(const Intersection& primitive) {
+    if (primitive.type == kIntersectLine) {
+        const Line& l = primitive.line;
+        return {{std::max(l.start.x, l.end.x), std::max(l.start.y, l.end.y), std::max(l.start.z, l.end.z)},
+                {std::min(l.start.x, l.end.x), std::min(l.start.y, l.end.y), std::min(l.start.z, l.end.z)}};
+    }
+    const V3d r = {primitive.radius, primitive.radius, primitive.radius};
+    return {Add(primitive.centre, r), Sub(primitive.centre, r)};
+}
+
+constexpr int kPolygonsPerCell = 8, kMostGridCells = 64;
+
+int CellOf(float value, float low, float size, int cells) {
+    if (!(size > 0)) return 0;
+    const float cell = (value - low) / size;
+    if (!(cell > 0)) return 0;
+    return cell >= float(cells - 1) ? cells - 1 : int(cell);
+}
+
+void BuildPolygonGrid(Sector& sector) {
+    SectorPolygonGrid& grid = sector.grid;
+    const int cells = std::clamp(int(std::sqrt(double(sector.polygons.size()) / kPolygonsPerCell)), 1, kMostGridCells);
+    grid.cells = cells;
+    grid.cellX = (sector.box.sup.x - sector.box.inf.x) / float(cells);
+    grid.cellZ = (sector.box.sup.z - sector.box.inf.z) / float(cells);
+    // Two passes: count each cell's polygons, then file them.
+    std::vector<uint32_t> counts(size_t(cells) * size_t(cells) + 1, 0);
+    auto forCells = [&](const WorldPolygon& polygon, auto visit) {
+        float lowX = INFINITY, highX = -INFINITY, lowZ = INFINITY, highZ = -INFINITY;
+        for (uint16_t v : polygon.vertex) {
+            const V3d& point = sector.positions[v];
+            lowX = std::min(lowX, point.x), highX = std::max(highX, point.x);
+            lowZ = std::min(lowZ, point.z), highZ = std::max(highZ, point.z);
+        }
+        const int x0 = CellOf(lowX, sector.box.inf.x, grid.cellX, cells), x1 = CellOf(highX, sector.box.inf.x, grid.cellX, cells);
+        const int z0 = CellOf(lowZ, sector.box.inf.z, grid.cellZ, cells), z1 = CellOf(highZ, sector.box.inf.z, grid.cellZ, cells);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) visit(size_t(z) * size_t(cells) + size_t(x));
+    };
+    for (const WorldPolygon& polygon : sector.polygons) forCells(polygon, [&](size_t cell) { ++counts[cell + 1]; });
+    for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+    grid.firsts = counts;
+    grid.polygons.assign(counts.back(), 0);
+    for (size_t p = 0; p < sector.polygons.size(); ++p)
+        forCells(sector.polygons[p], [&](size_t cell) { grid.polygons[counts[cell]++] = uint32_t(p); });
+}
+
+// The polygons of the sector filed in the cells the extent covers, in
+// storage order and each once; false (look at them all) when the extent
+// covers most of the sector anyway.
+bool CandidatePolygons(Sector& sector, const BBox& extent, std::vector<uint32_t>& out) {
+    if (sector.grid.cells == 0) BuildPolygonGrid(sector);
+    const SectorPolygonGrid& grid = sector.grid;
+    const int cells = grid.cells;
+    const int x0 = CellOf(extent.inf.x, sector.box.inf.x, grid.cellX, cells), x1 = CellOf(extent.sup.x, sector.box.inf.x, grid.cellX, cells);
+    const int z0 = CellOf(extent.inf.z, sector.box.inf.z, grid.cellZ, cells), z1 = CellOf(extent.sup.z, sector.box.inf.z, grid.cellZ, cells);
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) * 2 > cells * cells) return false;
+    out.clear();
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t cell = size_t(z) * size_t(cells) + size_t(x);
+            out.insert(out.end(), grid.polygons.begin() + grid.firsts[cell], grid.polygons.begin() + grid.firsts[cell + 1]);
+        }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+}
+
 }  // namespace
 
 bool LineHitsTriangle(const Line& line, V3d a, V3d b, V3d c, float* distance) {
@@ -137,13 +231,18 @@ World* ForAllWorldIntersections(World* world, Intersection* primitive, WorldInte
     if (!world || !primitive || !callback) return world;
     QueryTimer timer(g_times.worldMs, g_times.worldCalls);
     if (!Supported(primitive)) return world;
+    const BBox extent = PrimitiveExtent(*primitive);
+    std::vector<uint32_t> candidates;
     for (Sector& sector : world->sectors) {
         if (sector.polygons.empty()) continue;
         const bool meets = primitive->type == kIntersectLine
                                ? LineMeetsBox(primitive->line, sector.box)
                                : SphereMeetsBox(primitive->centre, primitive->radius, sector.box);
         if (!meets) continue;
-        for (size_t p = 0; p < sector.polygons.size(); ++p) {
+        const bool filtered = CandidatePolygons(sector, extent, candidates);
+        const size_t count = filtered ? candidates.size() : sector.polygons.size();
+        for (size_t i = 0; i < count; ++i) {
+            const size_t p = filtered ? candidates[i] : i;
             const WorldPolygon& polygon = sector.polygons[p];
             const V3d a = sector.positions[polygon.vertex[0]], b = sector.positions[polygon.vertex[1]],
                       c = sector.positions[polygon.vertex[2]];
@@ -161,34 +260,26 @@ World* ForAllAtomicIntersectionsInWorld(World* world, Intersection* primitive, A
     if (!world || !primitive || !callback) return world;
     QueryTimer timer(g_times.atomicsMs, g_times.atomicsCalls);
     if (!Supported(primitive)) return world;
-    const std::vector<Clump*> clumps = world->clumps;
-    for (Clump* clump : clumps) {
-        const std::vector<Atomic*> atomics = clump->atomics;
-        for (Atomic* atomic : atomics) {
+    // The world's own lists, walked by index and read again after every
+    // callback: a callback may add clumps (appended, still visited) or take
+    // one out of the world (the next one moves into its place), and copying
+    // the lists for every query costs more than the sphere tests.
+    std::size_t c = 0;
+    while (c < world->clumps.size()) {
+        Clump* clump = world->clumps[c];
+        bool clumpGone = false;
+        for (std::size_t a = 0; a < clump->atomics.size(); ++a) {
+            Atomic* atomic = clump->atomics[a];
             if (!(atomic->object.flags & kAtomicCollisionTest) || !atomic->geometry) continue;
-            const Sphere sphere = AtomicWorldBoundingSphere(atomic);
             float distance = 0;
-            if (primitive->type == kIntersectLine) {
-                const V3d d = Sub(primitive->line.end, primitive->line.start);
-                const V3d m = Sub(primitive->line.start, sphere.center);
-                const float c = Dot(m, m) - sphere.radius * sphere.radius;
-                if (c <= 0) {
-                    distance = 0;
-                } else {
-                    const float a = Dot(d, d), b = Dot(m, d);
-                    const float discriminant = b * b - a * c;
-                    if (a <= 0 || discriminant < 0) continue;
-                    distance = (-b - std::sqrt(discriminant)) / a;
-                    if (distance < 0 || distance > 1) continue;
-                }
-            } else {
-                const V3d d = Sub(primitive->centre, sphere.center);
-                const float centres = std::sqrt(Dot(d, d)), sum = primitive->radius + sphere.radius;
-                if (!(centres < sum)) continue;
-                distance = centres / sum;
-            }
+            if (!PrimitiveMeetsSphere(primitive, AtomicWorldBoundingSphere(atomic), &distance)) continue;
             if (!callback(primitive, nullptr, atomic, distance, data)) return world;
+            if (c >= world->clumps.size() || world->clumps[c] != clump) {
+                clumpGone = true;
+                break;
+            }
         }
+        if (!clumpGone) ++c;
     }
     return world;
 }

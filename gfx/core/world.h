@@ -38,6 +38,16 @@ struct WorldPolygon {
     V3d normal;  // unit face normal
 };
 
+// A sector's polygons filed by the cells of a grid over its box (x and z)
+// that their own boxes touch, built on the first query that needs it: a
+// short segment then looks at a few cells instead of every polygon.
+struct SectorPolygonGrid {
+    int cells = 0;  // per side; 0 until built
+    float cellX = 0, cellZ = 0;
+    std::vector<uint32_t> firsts;   // cells * cells + 1 offsets into polygons
+    std::vector<uint32_t> polygons;
+};
+
 struct Sector {
     World* world = nullptr;
     BBox box = {};
@@ -49,6 +59,7 @@ struct Sector {
     std::vector<RGBA> prelight;
     std::vector<V2d> texCoords[2];
     int chunk = -1;  // the draw chunk holding it, -1 for none
+    SectorPolygonGrid grid;
 };
 
 struct DrawChunk {

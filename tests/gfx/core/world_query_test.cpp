@@ -95,6 +95,8 @@ TEST_F(WorldQueryTest, LinesAndSpheresAgreeWithEveryTriangleTested) {
         line.type = gfx::kIntersectLine;
         line.line = {{x(random), y(random), z(random)}, {x(random), y(random), z(random)}};
         if (i % 3 == 0) line.line.end = {line.line.start.x + 5, -100, line.line.start.z};  // steep, mostly hitting
+        // Short ones, as planes' probes: a few cells of a sector's grid.
+        if (i % 3 == 1) line.line.end = {line.line.start.x + 6, line.line.start.y - 80, line.line.start.z - 4};
         std::vector<Hit> found;
         gfx::ForAllWorldIntersections(world_, &line, &CollectWorldHit, &found);
         EXPECT_EQ(found, BruteForce(world_, line)) << "segment " << i;
