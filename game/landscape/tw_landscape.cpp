@@ -32,6 +32,7 @@
 #include "gfx/core/render_state.h"
 #include "gfx/core/stream.h"
 #include "gfx/core/texture.h"
+#include "gfx/core/texture_scaling.h"
 #include "gfx/core/world.h"
 #include "startup/log.h"
 
@@ -112,6 +113,8 @@ public:
         heightAdjust_ = settings.heightAdjust;
         hasFogColour_ = settings.hasFogColour;
         if (hasFogColour_) fogColour_ = settings.fogColour;
+        // The map's down-scaling was for the map alone.
+        gfx::SetTextureHalvings({0, 0, 0, 0});
         AddLights();
         gInnerSectorRender = gfx::GetSectorRenderCallback(world_);
         gfx::SetSectorRenderCallback(world_, &LandscapeSectorRender);

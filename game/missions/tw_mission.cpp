@@ -26,6 +26,7 @@
 #include "game/missions/mission_file.h"
 #include "game/missions/texture_budget.h"
 #include "game/planes/plane_settings.h"
+#include "gfx/core/texture_scaling.h"
 #include "gfx/core/world.h"
 #include "startup/log.h"
 
@@ -194,6 +195,7 @@ private:
     void ChooseTextureLevels(IVeProperty* texden, const char* section, std::int32_t budget) {
         const game::TextureLevels levels = game::ChooseTextureLevels(game::ReadTextureCosts(texden, section), budget);
         textureLevels_ = levels;
+        gfx::SetTextureHalvings({levels[0], levels[1], levels[2], levels[3]});
     }
 
     template <class Interface>

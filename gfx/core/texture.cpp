@@ -10,6 +10,7 @@
 
 #include "gfx/core/extension.h"
 #include "gfx/core/raster.h"
+#include "gfx/core/texture_scaling.h"
 #include "render/gl/texture.h"
 #include "startup/log.h"
 
@@ -115,6 +116,7 @@ Texture* ReadTextureFromImage(const char* name, const char* maskName) {
     std::string mask = WithoutExtension(maskName);
     TextureImage image;
     if (!g_imageReader(base.c_str(), mask.c_str(), g_imagePath.c_str(), image)) return nullptr;
+    HalveTextureImage(image, TextureHalvingsFor(image.width, image.height));
     return MakeTextureFromImage(name, maskName, image);
 }
 
