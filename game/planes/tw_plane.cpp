@@ -16,13 +16,14 @@
 // What planes ask of the modern look (damage effect, shadow casters) goes
 // through plane_render_hooks.h, empty until the renderer fills it.
 //
-// The AI pilot (goal following, battle-area messages) comes later: the AI
-// plane keeps its goals and writes no controls.
+// TwAiPlane runs its AI pilot (game/ai/ai_pilot.h) around the plane's
+// Init, Update, Damage, HandleEvent, IsDead and DrawHud.
 
 #include "game/planes/tw_plane.h"
 
 #include "framework/framework_object.h"
 #include "framework/not_ported.h"
+#include "game/ai/ai_pilot.h"
 #include "game/planes/itw_plane.h"
 #include "game/planes/plane_core.h"
 
@@ -33,12 +34,14 @@ class PlaneCoreHolder {
 public:
     virtual ~PlaneCoreHolder() = default;
     virtual PlaneCore& Core() = 0;
+    virtual AiPilot* Pilot() = 0;
 };
 
 template <std::uint8_t kIid, bool kAi>
 class PlaneObject final : public FrameworkObject<ITwPlane, kIid>, public PlaneCoreHolder {
 public:
     PlaneCore& Core() override { return core_; }
+    AiPilot* Pilot() override { return kAi ? &pilot_ : nullptr; }
 
     VeResult ClearLandscapeLink() override {
         core_.Part().ClearLandscapeLink();
@@ -48,23 +51,45 @@ public:
         core_.Part().ReleaseLandscape();
         return kVeOk;
     }
-    VeResult Init(const TwInstanceRecord* record) override { return core_.Init(record); }
-    VeResult End() override { return core_.End(); }
+    VeResult Init(const TwInstanceRecord* record) override {
+        const VeResult result = core_.Init(record);
+        if (kAi && !VeFailed(result)) pilot_.Init(core_);
+        return result;
+    }
+    VeResult End() override {
+        if (kAi) pilot_.End();
+        return core_.End();
+    }
     VeResult SetProperty(std::int32_t number, const void* value) override { return core_.SetProperty(number, value); }
     VeResult GetProperty(std::int32_t number, void** out) override { return core_.GetProperty(number, out); }
     // The model and the shadow are in the world, which draws them.
     VeResult Draw(gfx::Camera*) override { return kVeOk; }
-    VeResult Update() override { return core_.Update(); }
-    VeResult HandleEvent(const InputEvent* event) override { return core_.HandleEvent(event); }
-    VeResult Damage(float amount, std::int32_t attacker) override { return core_.Damage(amount, attacker); }
-    std::int32_t IsDead() override { return core_.IsDead(); }
+    VeResult Update() override {
+        if (kAi) pilot_.Update(core_);
+        return core_.Update();
+    }
+    VeResult HandleEvent(const InputEvent* event) override {
+        if (kAi && event) pilot_.HandleEvent(core_, *event);
+        return core_.HandleEvent(event);
+    }
+    VeResult Damage(float amount, std::int32_t attacker) override {
+        if (kAi) pilot_.BeforeDamage(core_, amount, attacker);
+        const VeResult result = core_.Damage(amount, attacker);
+        if (kAi) pilot_.AfterDamage(core_);
+        return result;
+    }
+    std::int32_t IsDead() override { return kAi ? pilot_.IsDead(core_) : core_.IsDead(); }
     VeResult LoadByName(const char* name) override { return core_.LoadByName(name); }
-    VeResult DrawHud(gfx::Camera* camera) override { return core_.DrawHud(camera); }
+    VeResult DrawHud(gfx::Camera* camera) override {
+        if (kAi) pilot_.DrawBattleMessages(core_);
+        return core_.DrawHud(camera);
+    }
     VeResult Fire(std::int32_t kind) override { return core_.Fire(kind); }
     VeResult GetSoundInfo(void*) override { return SlotNotPorted("TwPlane", 17, kVeFail); }
 
 private:
     PlaneCore core_{this, kAi};
+    AiPilot pilot_;
 };
 
 using TwPlane = PlaneObject<kIidTwPlane, false>;
@@ -75,6 +100,11 @@ using TwAiPlane = PlaneObject<kIidTwAiPlane, true>;
 PlaneCore* PlaneCoreOf(ITwObject* object) {
     auto* holder = dynamic_cast<PlaneCoreHolder*>(object);
     return holder ? &holder->Core() : nullptr;
+}
+
+AiPilot* PilotOf(ITwObject* object) {
+    auto* holder = dynamic_cast<PlaneCoreHolder*>(object);
+    return holder ? holder->Pilot() : nullptr;
 }
 
 }  // namespace game

@@ -21,40 +21,15 @@
 #include "tests/fixtures/rw_streams.h"
 #include "tests/game/controls/controls_fixture.h"
 #include "tests/game/game_scene.h"
+#include "tests/game/planes/plane_scene.h"
 #include "tests/game/stand_in_game.h"
 
 namespace {
 
-constexpr float kPlaneStep = 1.0f / 60.0f;
-
-// Counts what the planes fire, by kind.
-class CountingWeapons final : public ITwWeapons {
-public:
-    int fired[4] = {};
-    VeResult QueryInterface(std::uint32_t, void** out) override {
-        *out = this;
-        return kVeOk;
-    }
-    std::uint32_t AddRef() override { return 2; }
-    std::uint32_t Release() override { return 1; }
-    VeResult ClearLandscapeLink() override { return kVeOk; }
-    VeResult ReleaseLandscape() override { return kVeOk; }
-    VeResult Init() override { return kVeOk; }
-    VeResult End() override { return kVeOk; }
-    VeResult SetProperty(std::int32_t, const void*) override { return kVeOk; }
-    VeResult GetProperty(std::int32_t, void**) override { return kVeFail; }
-    VeResult Draw(gfx::Camera*, float) override { return kVeOk; }
-    VeResult Update() override { return kVeOk; }
-    VeResult Reserved11() override { return kVeOk; }
-    VeResult Reserved12() override { return kVeOk; }
-    VeResult Reserved13() override { return kVeOk; }
-    VeResult Fire(std::int32_t kind, const gfx::Matrix*, const gfx::V3d*, ITwObject*) override {
-        if (kind >= 0 && kind < 4) ++fired[kind];
-        return kVeOk;
-    }
-    VeResult Reset() override { return kVeOk; }
-    VeResult KeepPreviousPositions() override { return kVeOk; }
-};
+using plane_test::Core;
+using plane_test::kPlaneStep;
+using plane_test::kScoutIni;
+using plane_test::PlaneScene;
 
 // Keeps the view messages a plane's camera buttons send.
 class MessageCamera final : public ITwCamera {
@@ -87,89 +62,6 @@ public:
     VeResult GetCursor(std::int32_t*, std::int32_t*, std::int32_t*) override { return kVeOk; }
 };
 
-class PlaneGame final : public fixtures::StandInGame {
-public:
-    CountingWeapons weapons;
-    float enemyEndurance = 1, difficulty = 1;
-    std::int32_t cheats[4] = {};  // boost, infinite ammunition, invulnerability
-    ITwWeapons* GetWeapons() override { return &weapons; }
-    std::int32_t GetCheat(std::int32_t which) override { return which >= 1 && which <= 3 ? cheats[which] : 0; }
-    float GetEnemyEndurance() override { return enemyEndurance; }
-    float GetDifficultyFactor() override { return difficulty; }
-};
-
-constexpr const char* kScoutIni =
-    "[physics]\nmass=1\ndivespeed=200\nhighspeed=100\ncruisespeed=60\nclimbspeed=40\nstallspeed=30\naccel=50\n"
-    "highlift=1\nlowlift=0.5\nhighroll=90\nlowroll=30\nhighpitch=45\nlowpitch=15\n"
-    "[collision]\nfrontlength=3\nbacklength=4\ndownlength=2\n"
-    "[armaments]\nendurance=10\nfirerate=10\nfireon=1\nfireoff=2\n"
-    "[appearance]\ndff=scout.dff\n";
-
-struct PlaneScene {
-    fixtures::TempFolder folder;
-    std::unique_ptr<fixtures::WorkingFolder> cwd;
-    PlaneGame game;
-    ITwLandscape* landscape = nullptr;
-    ITwPlane* archetype = nullptr;
-    std::vector<ITwPlane*> planes;
-
-    PlaneScene() {
-        fixtures::WriteFlatGameFolder(folder);
-        folder.Write("objects/planes/scout/plane.ini", kScoutIni);
-        fixtures::WriteBinaryFile((folder.path() / "objects/planes/scout/scout.dff").string(),
-                                  fixtures::WriteClump(fixtures::PlaneClump()));
-        folder.Write("objects/planes/ghost/plane.ini", "[physics]\n[collision]\n[armaments]\n[appearance]\ndff=ghost.dff\n");
-        folder.Write("objects/planes/broken/plane.ini", "[physics]\n[armaments]\n[appearance]\ndff=scout.dff\n");
-        cwd = std::make_unique<fixtures::WorkingFolder>(folder.path());
-        landscape = CreateInstanceAs<ITwLandscape>(kClassTwLandscape, kIidTwLandscape);
-        EXPECT_EQ(landscape->Load("flat"), kVeOk);
-    }
-    ~PlaneScene() {
-        for (ITwPlane* plane : planes) {
-            plane->End();
-            plane->Release();
-        }
-        landscape->End();
-        landscape->Release();
-    }
-
-    ITwPlane* NewPlane() {
-        ITwPlane* plane = CreateInstanceAs<ITwPlane>(kClassTwAiPlane, kIidTwAiPlane);
-        EXPECT_NE(plane, nullptr);
-        plane->SetProperty(kPropLandscape, landscape);
-        plane->SetProperty(kPropWorld, landscape->GetWorld());
-        planes.push_back(plane);
-        return plane;
-    }
-
-    ITwPlane* Archetype() {
-        if (!archetype) {
-            archetype = NewPlane();
-            EXPECT_EQ(archetype->LoadByName("scout"), kVeOk);
-        }
-        return archetype;
-    }
-
-    // An instance of the scout at `at`, flying level along +z.
-    ITwPlane* Instance(gfx::V3d at, std::int32_t groups = 1 << 8, std::int32_t typeFlags = kTypeFlagPlane) {
-        TwPlaneInstanceRecord record;
-        record.identifier = int(planes.size()) + 1;
-        record.archetype = Archetype();
-        record.matrix.pos = at;
-        record.endurance = 10;
-        record.groups = groups;
-        record.typeFlags = typeFlags;
-        record.highSpeed = 100;
-        record.ordnanceType = kLoadBombs;
-        record.ordnanceCount = 2;
-        ITwPlane* plane = NewPlane();
-        EXPECT_EQ(plane->Init(&record), kVeOk);
-        plane->SetProperty(kPropMatrix, &record.matrix);  // level, without the raised nose
-        return plane;
-    }
-};
-
-game::PlaneCore& Core(ITwPlane* plane) { return *game::PlaneCoreOf(plane); }
 
 TEST(Planes, ArchetypeLoadsStandsOnTheGroundAndMeasuresItsModel) {
     LogCapture log;
