@@ -47,14 +47,15 @@ inline gfx::Clump* CubeClump(float half, gfx::V3d at = {0, 0, 0}) {
 }
 
 // A flat world: one sector, two triangles facing up at height 0, from
-// (0, 0) to (size, size).
-inline std::string FlatWorld(float size) {
+// (low, low) to (low + size, low + size).
+inline std::string FlatWorld(float size, float low = 0) {
     RwWorld world;
     world.format = 0x02 | 0x10;
     RwMaterial material;
     world.materials.push_back(material);
     RwSector sector;
-    sector.positions = {{0, 0, 0}, {size, 0, 0}, {0, 0, size}, {size, 0, size}};
+    const float high = low + size;
+    sector.positions = {{low, 0, low}, {high, 0, low}, {low, 0, high}, {high, 0, high}};
     sector.normals.assign(4, {0, 1, 0});
     sector.polygons = {{0, {0, 2, 1}}, {0, {1, 2, 3}}};
     FitSectorBox(sector);

@@ -14,30 +14,14 @@
 #include "game/ai/pilot_commands.h"
 #include "game/ai/steering.h"
 #include "game/weapons/weapons_state.h"
+#include "tests/game/ai/pilot_test_lists.h"
 
 namespace {
 
 using namespace game;
 
-// "type(child child) type" for a list, depth first.
-std::string Describe(const CommandPool& pool, int head) {
-    std::string text;
-    for (int node = head; node != kNoCommand; node = pool.At(node).next) {
-        if (!text.empty()) text += ' ';
-        text += std::to_string(pool.At(node).type);
-        if (pool.At(node).firstChild != kNoCommand) text += '(' + Describe(pool, pool.At(node).firstChild) + ')';
-    }
-    return text;
-}
-
-TwGoal Goal(std::int32_t type, float real = 0, std::int32_t target = 0, gfx::V3d at = {1, 2, 3}) {
-    TwGoal goal;
-    goal.type = type;
-    goal.real = real;
-    goal.target = target;
-    goal.position = at;
-    return goal;
-}
+using pilot_test::Describe;
+using pilot_test::Goal;
 
 TEST(PilotCommands, PoolPushesInFrontRemovesSubtreesAndDropsPastItsSize) {
     CommandPool pool;
@@ -76,12 +60,12 @@ TEST(PilotCommands, GoalTablesGiveTheirLists) {
     };
     const Case cases[] = {
         {"no goals", {}, ""},
-        {"take-off then fly", {Goal(16), Goal(32, 10)}, "16(17 18 19) 32"},
-        {"goal 0 at the front", {Goal(112, 0, 5), Goal(144, 0, 6), Goal(368)}, "112(113) 144 368"},
-        {"64 and unknown types make none", {Goal(64), Goal(7), Goal(-1), Goal(96, 2)}, "96"},
+        {"take-off then fly", {Goal(16), Goal(32, 0, 10)}, "16(17 18 19) 32"},
+        {"goal 0 at the front", {Goal(112, 5), Goal(144, 6), Goal(368)}, "112(113) 144 368"},
+        {"64 and unknown types make none", {Goal(64), Goal(7), Goal(-1), Goal(96, 0, 2)}, "96"},
         {"every other type", {Goal(48), Goal(128), Goal(256), Goal(288), Goal(304), Goal(320), Goal(336), Goal(352)},
          "48 128 256 288 304 320 336 352"},
-        {"non-finite numbers passed over", {Goal(32, nan), Goal(96, 1, 0, {nan, 0, 0}), Goal(320)}, "320"},
+        {"non-finite numbers passed over", {Goal(32, 0, nan), Goal(96, 0, 1, {nan, 0, 0}), Goal(320)}, "320"},
     };
     for (const Case& c : cases) {
         CommandPool pool;
@@ -93,7 +77,7 @@ TEST(PilotCommands, GoalTablesGiveTheirLists) {
 TEST(PilotCommands, GoalValuesAreKeptAsTheCommandsUseThem) {
     CommandPool pool;
     const GoalReading reading =
-        BuildCommandsFromGoals({Goal(32, 10), Goal(96, 2.5f), Goal(336, 80, 4), Goal(304, 7), Goal(304, 3), Goal(112, 0, -7)},
+        BuildCommandsFromGoals({Goal(32, 0, 10), Goal(96, 0, 2.5f), Goal(336, 4, 80), Goal(304, 0, 7), Goal(304, 0, 3), Goal(112, -7)},
                                pool);
     EXPECT_FLOAT_EQ(reading.giveUpTime, 7);  // read last to first: goal 3's value stays
     int node = pool.First();

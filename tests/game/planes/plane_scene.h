@@ -22,7 +22,7 @@ namespace plane_test {
 
 constexpr float kPlaneStep = 1.0f / 60.0f;
 
-// Counts what the planes fire, by kind.
+// Counts what the planes fire, by kind, and keeps the last launch.
 class CountingWeapons final : public ITwWeapons {
 public:
     int fired[4] = {};
@@ -43,8 +43,14 @@ public:
     VeResult Reserved11() override { return kVeOk; }
     VeResult Reserved12() override { return kVeOk; }
     VeResult Reserved13() override { return kVeOk; }
-    VeResult Fire(std::int32_t kind, const gfx::Matrix*, const gfx::V3d*, ITwObject*) override {
-        if (kind >= 0 && kind < 4) ++fired[kind];
+    // The last launch of each kind: matrix and velocity.
+    gfx::Matrix launch[4] = {};
+    gfx::V3d launchVelocity[4] = {};
+    VeResult Fire(std::int32_t kind, const gfx::Matrix* matrix, const gfx::V3d* velocity, ITwObject*) override {
+        if (kind < 0 || kind >= 4) return kVeOk;
+        ++fired[kind];
+        if (matrix) launch[kind] = *matrix;
+        if (velocity) launchVelocity[kind] = *velocity;
         return kVeOk;
     }
     VeResult Reset() override { return kVeOk; }
@@ -112,8 +118,12 @@ struct PlaneScene {
     ITwPlane* archetype = nullptr;
     std::vector<ITwPlane*> planes;
 
-    PlaneScene() {
+    // The flat map is 1000 wide from the origin unless `mapLow` and
+    // `mapSize` make it another.
+    explicit PlaneScene(float mapLow = 0, float mapSize = 1000) {
         fixtures::WriteFlatGameFolder(folder);
+        if (mapSize != 1000 || mapLow != 0)
+            fixtures::WriteBinaryFile((folder.path() / "maps/flat/flat.bsp").string(), fixtures::FlatWorld(mapSize, mapLow));
         folder.Write("objects/planes/scout/plane.ini", kScoutIni);
         fixtures::WriteBinaryFile((folder.path() / "objects/planes/scout/scout.dff").string(),
                                   fixtures::WriteClump(fixtures::PlaneClump()));
