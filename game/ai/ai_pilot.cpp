@@ -78,7 +78,7 @@ void AiPilot::Init(PlaneCore& core) {
 
 void AiPilot::Update(PlaneCore& core) {
     const int state = core.Body().state;
-    if (state == kPlaneSpinning || state == kPlaneDestroyed) return;
+    if (!active_ || state == kPlaneSpinning || state == kPlaneDestroyed) return;
     const float dt = core.Part().StepLength();
     RunList(core, dt);
     AfterList(core, dt);

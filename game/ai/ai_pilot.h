@@ -32,6 +32,9 @@ public:
     void End() { commands_.Clear(); }
     // Before the plane's own step.
     void Update(PlaneCore& core);
+    // Off: the plane flies on the controls it has, with no pilot (what the
+    // flight model alone costs).
+    void SetActive(bool active) { active_ = active; }
     // Before and after the plane's Damage.
     void BeforeDamage(PlaneCore& core, float amount, std::int32_t attacker);
     void AfterDamage(PlaneCore& core);
@@ -68,6 +71,7 @@ private:
     bool left_ = false;
     bool gone_ = false;
     bool overflowLogged_ = false;
+    bool active_ = true;
     std::int32_t identifier_ = 0;
 };
 
