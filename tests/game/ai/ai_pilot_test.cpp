@@ -15,99 +15,21 @@
 #include "game/weapons/weapons_state.h"
 #include "gfx/core/world.h"
 #include "tests/fixtures/log_capture.h"
-#include "tests/game/ai/pilot_test_lists.h"
+#include "tests/game/ai/pilot_test_scene.h"
 #include "tests/game/planes/plane_scene.h"
 
 namespace {
 
-using game::AiPilot;
 using game::CommandPool;
-using game::kNoCommand;
 using game::PilotCommand;
+using pilot_test::AiScene;
+using pilot_test::FirstCommand;
+using pilot_test::Goal;
+using pilot_test::List;
+using pilot_test::Pilot;
+using pilot_test::StubTarget;
 using plane_test::Core;
 using plane_test::kPlaneStep;
-using plane_test::PlaneScene;
-using pilot_test::Describe;
-using pilot_test::Goal;
-
-// An object the pilot can target: a matrix, identity, groups and type
-// flags; it keeps the events it receives and can be killed.
-class StubTarget final : public ITwObject {
-public:
-    StubTarget(std::int32_t identifier, gfx::V3d at, std::int32_t groups, std::int32_t typeFlags = kTypeFlagGround)
-        : identifier_(identifier), groups_(groups), typeFlags_(typeFlags) {
-        matrix.pos = at;
-    }
-    gfx::Matrix matrix = gfx::IdentityMatrix();
-    bool dead = false;
-    std::vector<InputEvent> events;
-
-    VeResult QueryInterface(std::uint32_t, void** out) override {
-        *out = this;
-        return kVeOk;
-    }
-    std::uint32_t AddRef() override { return 2; }
-    std::uint32_t Release() override { return 1; }
-    VeResult ClearLandscapeLink() override { return kVeOk; }
-    VeResult ReleaseLandscape() override { return kVeOk; }
-    VeResult Init(const TwInstanceRecord*) override { return kVeOk; }
-    VeResult End() override { return kVeOk; }
-    VeResult SetProperty(std::int32_t, const void*) override { return kVeOutOfRange; }
-    VeResult GetProperty(std::int32_t number, void** out) override {
-        switch (number) {
-        case kPropRight: *out = &matrix; return kVeOk;
-        case kPropAt: *out = &matrix.at; return kVeOk;
-        case kPropUp: *out = &matrix.up; return kVeOk;
-        case kPropIdentifier: *out = reinterpret_cast<void*>(std::intptr_t(identifier_)); return kVeOk;
-        case kPropTypeFlags: *out = reinterpret_cast<void*>(std::intptr_t(typeFlags_)); return kVeOk;
-        case kPropGroups: *out = reinterpret_cast<void*>(std::intptr_t(groups_)); return kVeOk;
-        default: *out = nullptr; return kVeOutOfRange;
-        }
-    }
-    VeResult Draw(gfx::Camera*) override { return kVeOk; }
-    VeResult Update() override { return kVeOk; }
-    VeResult HandleEvent(const InputEvent* event) override {
-        events.push_back(*event);
-        return kVeOk;
-    }
-    VeResult Damage(float, std::int32_t) override { return kVeOk; }
-    std::int32_t IsDead() override { return dead ? 1 : 0; }
-
-private:
-    std::int32_t identifier_, groups_, typeFlags_;
-};
-
-AiPilot& Pilot(ITwPlane* plane) { return *game::PilotOf(plane); }
-std::string List(ITwPlane* plane) { return Describe(Pilot(plane).Commands(), Pilot(plane).Commands().First()); }
-const PilotCommand& FirstCommand(ITwPlane* plane) { return Pilot(plane).Commands().At(Pilot(plane).Commands().First()); }
-
-// A 4000-unit map around the 1000 square the tests fly in, so that square
-// lies outside the border zone.
-struct AiScene : PlaneScene {
-    AiScene() : PlaneScene(-1500, 4000) { game.step = kPlaneStep; }
-
-    // A scout in the air at `at`, level along +z at cruise, with goals.
-    ITwPlane* Flying(gfx::V3d at, std::vector<TwGoal> goals, std::int32_t groups = 1 << 8,
-                     std::int32_t typeFlags = kTypeFlagPlane) {
-        TwPlaneInstanceRecord record = Record(at, groups, typeFlags);
-        for (const TwGoal& goal : goals) record.goals[record.goalCount++] = goal;
-        ITwPlane* plane = Place(record);
-        game::FlightBody& body = Core(plane).Body();
-        body.state = game::kPlaneFlying;
-        body.speed = 60;
-        body.throttle = 0.8f;
-        game.Enlist(plane);
-        return plane;
-    }
-    void Aim(ITwPlane* plane, gfx::V3d at) {
-        gfx::Matrix m = *ObjectMatrix(plane);
-        m.at = at;
-        m.right = gfx::Cross({0, 1, 0}, at);
-        gfx::NormalizeVector(&m.right, &m.right);
-        m.up = gfx::Cross(m.at, m.right);
-        plane->SetProperty(kPropMatrix, &m);
-    }
-};
 
 TEST(AiPilot, WalkFinishesAtDepthAndPassesOverUnknownTypes) {
     AiScene scene;

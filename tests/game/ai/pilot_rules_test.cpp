@@ -14,7 +14,7 @@
 #include "game/ai/pilot_commands.h"
 #include "game/ai/steering.h"
 #include "game/weapons/weapons_state.h"
-#include "tests/game/ai/pilot_test_lists.h"
+#include "tests/game/ai/pilot_test_scene.h"
 
 namespace {
 
