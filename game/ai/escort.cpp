@@ -1,7 +1,8 @@
-// Formation flying and escorts: both keep an offset in the leader's frame,
+// Formation flying and escorts: both keep an offset from the leader,
 // measured when the command first runs (a leader placed later in the
 // mission is not there when the goals are read) with the height
-// difference dropped, and match the leader's speed. An escort also turns
+// difference dropped and turned with the leader from then on, and match
+// the leader's speed. An escort also turns
 // on the other side's nearest plane that comes within its radius of the
 // escorted object, and drops the chase when it strays too far.
 
@@ -16,15 +17,15 @@ namespace {
 constexpr float kStrayShare = 1.5f;
 constexpr float kSlowDownShare = 0.1f, kSlowestThrottle = 0.5f;
 
-// The offset from the leader, in the leader's frame.
+// The offset from the leader, kept as it is and read in the leader's frame
+// from then on.
 void TakeOffset(PilotCommand& command, ITwObject* leader) {
     if (command.offsetTaken) return;
     command.offsetTaken = true;
     const gfx::Matrix* frame = ObjectMatrix(leader);
     if (!frame) return;
-    gfx::V3d world = gfx::Sub(command.point, frame->pos);
-    world.y = 0;
-    command.point = {gfx::Dot(world, frame->right), gfx::Dot(world, frame->up), gfx::Dot(world, frame->at)};
+    command.point = gfx::Sub(command.point, frame->pos);
+    command.point.y = 0;
 }
 
 void FollowLeader(PilotContext& c, const PilotCommand& command, ITwObject* leader) {
