@@ -340,6 +340,51 @@ TEST(AiPilot, FormationOffsetIsTakenAtTheFirstRun) {
     EXPECT_EQ(List(wing), "32");  // formation over: roaming
 }
 
+TEST(AiPilot, FormationTurnsItsOffsetWithTheLeaderAndMatchesSpeed) {
+    AiScene scene;
+    StubTarget leader(80, {500, 300, 500}, 1 << 8, kTypeFlagPlane);
+    scene.game.Enlist(&leader);
+    ITwPlane* wing = scene.Flying({600, 300, 300}, {Goal(48, 80, 0, {700, 300, 500})});
+    Core(wing).Body().throttle = 0.7f;
+    wing->Update();
+    EXPECT_LT(Core(wing).Body().bank, 0);  // (700, 300, 500): ahead to the right
+    // The leader without speed: the wingman opens the throttle (e = -60).
+    EXPECT_FLOAT_EQ(Core(wing).Body().throttle, 1);
+    // The leader turns to fly along +x, its right vector now -z: the offset
+    // of 200 along its right puts the point at (500, 300, 300), to the left.
+    leader.matrix.at = {1, 0, 0};
+    leader.matrix.right = {0, 0, -1};
+    for (int i = 0; i < 3; ++i) wing->Update();  // the bank turns at most 4.5 a step
+    EXPECT_GT(Core(wing).Body().bank, 0);
+}
+
+TEST(AiPilot, AppearAndWaitForATarget) {
+    AiScene scene;
+    StubTarget scout(70, {0, 300, 0}, 1 << 9, kTypeFlagPlane);
+    scene.game.Enlist(&scout);
+    TwPlaneInstanceRecord record = scene.Record({500, 0, 500});
+    for (const TwGoal& goal : {Goal(352, 0, 100), Goal(288, 70, 50, {800, 300, 800}), Goal(256, 0, 0, {600, 400, 900})})
+        record.goals[record.goalCount++] = goal;
+    ITwPlane* plane = scene.Place(record);
+    plane->Update();  // out of the world for 100 s
+    Pilot(plane).Commands().Remove(Pilot(plane).Commands().First());
+    gfx::Clump* model = Core(plane).Part().Model();
+    EXPECT_EQ(gfx::GetClumpWorld(model), nullptr);
+    for (int i = 0; i < 10; ++i) plane->Update();
+    EXPECT_EQ(List(plane), "288 256");  // the target is not there yet
+    EXPECT_EQ(gfx::GetClumpWorld(model), nullptr);
+    scout.matrix.pos = {790, 100, 830};  // within 50 on x and z: height does not count
+    plane->Update();
+    EXPECT_EQ(List(plane), "256");
+    EXPECT_NE(gfx::GetClumpWorld(model), nullptr);
+    plane->Update();
+    const game::FlightBody& body = Core(plane).Body();
+    EXPECT_EQ(body.state, game::kPlaneFlying);
+    EXPECT_FLOAT_EQ(body.throttle, 1);
+    EXPECT_NEAR(body.display.pos.z, 900, 3);  // placed, then one step of flight
+    EXPECT_NEAR(body.display.pos.y, 400, 3);
+}
+
 TEST(AiPilot, EscortTurnsOnEnemiesNearTheEscortedAndDropsAStrayChase) {
     AiScene scene;
     StubTarget bomber(80, {500, 300, 500}, 1 << 8, kTypeFlagPlane);
