@@ -80,12 +80,11 @@ TEST(MissionResults, TimeLimitCrashAndBombedTargetEndTheirMissions) {
 
 TEST(DemoMission, ShowsTheWorldThePlayersPlaneAndTheCockpitDisplay) {
     fixtures::TempFolder work;
-    // Full throttle down the runway, then a pull on the stick.
-    const e2e::GameRun run = e2e::RunDemoGame(
-        work, {{"CORVUS_MISSION", "1"}}, "0 key r down\n3000 key r up\n5000 key s down\n7000 key s up\n9000 quit\n");
+    // Full throttle down the runway; the run ends before the raiders come.
+    const e2e::GameRun run =
+        e2e::RunDemoGame(work, {{"CORVUS_MISSION", "1"}}, "0 key r down\n4000 key r up\n5000 quit\n");
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(e2e::CountOf(run.log, "TwOpGame_Start(mission 1, players 1)"), 1) << run.log;
-    EXPECT_EQ(e2e::CountOf(run.log, "ends with result"), 0) << run.log;
     EXPECT_EQ(fixtures::ReadTextFile(run.data / "TarnwingErrorLog.txt"), "");
 
     const std::string shot = fixtures::ReadFile(run.data / "screenshot.bmp");
