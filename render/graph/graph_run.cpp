@@ -88,8 +88,9 @@ void FillFrameBlock(GraphState& state, const Pass* scenePass, bool depthOnly) {
         block.misc[0] = InputAvailable(*scenePass, "u_aoMap") ? float(settings.Value(GraphicsKey::SsaoStrength)) : 0;
         block.misc[1] = settings.On(GraphicsKey::Water) && InputAvailable(*scenePass, "u_prevColor") ? 1.0f : 0.0f;
     }
-    block.misc[2] = 0;  // no shadow maps are drawn yet
+    block.misc[2] = 0;  // no shadow maps unless the modern look drew them
     block.misc[3] = depthOnly ? 1.0f : 0.0f;
+    if (state.modern.completeFrameBlock) state.modern.completeFrameBlock(block, scenePass != nullptr);
     UpdateFrameBlock(block);
 }
 
@@ -146,8 +147,12 @@ void RunScenePass(GraphState& state, Pass& pass) {
     if (pass.draws == DrawList::Main) FillFrameBlock(state, &pass, false);
     int width = 0, height = 0;
     if (!BindOutputs(state, pass, &width, &height)) return;
-    // Shadow views arrive with the modern look's shadow maps.
-    if (pass.view != PassView::Camera) return;
+    if (pass.view != PassView::Camera) {
+        if (state.modern.drawShadowView)
+            state.modern.drawShadowView(pass.view == PassView::Far, width, height, state.view, state.projection,
+                                        state.nearDistance);
+        return;
+    }
     ClearPassOutputs(state, pass.clear);
     PassState& current = CurrentPass();
     const PassState saved = current;
@@ -480,6 +485,33 @@ void ReleaseGpuObjects() {
         state.readFramebuffer = 0;
     }
     SetShoreTexture(nullptr, 0, 0);
+}
+
+void SetModernHooks(const ModernHooks& hooks) { State().modern = hooks; }
+
+void ReplayShadowDraws() { ReplayDrawList(DrawList::Shadow, nullptr, nullptr); }
+
+ShadowValues CurrentShadowValues() {
+    const ShadowSettings& shadows = State().graph.shadows;
+    const GraphVariables& variables = TheVariables();
+    ShadowValues values;
+    values.cascades = shadows.cascades;
+    const Number distance = EvaluateNumber(shadows.distance, variables);
+    values.distance = distance.has ? distance.value : std::nan("");
+    if (const Number split = EvaluateNumber(shadows.split, variables); split.has && std::isfinite(split.value))
+        values.split = float(std::clamp(split.value, 0.0, 1.0));
+    if (const Number reach = EvaluateNumber(shadows.reach, variables); reach.has && std::isfinite(reach.value))
+        values.reach = float(std::max(reach.value, 0.0));
+    values.alternate = EvaluateCondition(shadows.alternate, variables);
+    const Number far = EvaluateNumber(shadows.far, variables);
+    values.far = far.has && std::isfinite(far.value) && far.value > 0 ? far.value : 0;
+    float offset[4] = {values.offsetFactor, values.offsetUnits, 0, 0};
+    if (EvaluateNumberList(shadows.offset, variables, offset) >= 2 && std::isfinite(offset[0]) &&
+        std::isfinite(offset[1])) {
+        values.offsetFactor = offset[0];
+        values.offsetUnits = offset[1];
+    }
+    return values;
 }
 
 GraphStatus Status() {

@@ -43,8 +43,13 @@ ResolvedSource Builtin(GraphState& state, const std::string& source) {
         return resolved;
     }
     if (name == "skylut") {
-        // No sky table until the environment draws one.
-        resolved.available = false;
+        const GLuint table = state.modern.skyTable ? state.modern.skyTable() : 0;
+        resolved.available = table != 0;
+        if (table) {
+            resolved.texture = table;
+            resolved.width = 256;
+            resolved.height = 128;
+        }
         return resolved;
     }
     Report("unknown built-in texture " + source);

@@ -7,6 +7,8 @@
 
 #include "render/graph/graph_expressions.h"
 #include "render/graph/graph_model.h"
+#include "render/graph/matrix4.h"
+#include "render/graph/render_graph.h"
 
 namespace render::graph {
 
@@ -51,6 +53,7 @@ struct GraphState {
     GLuint colourTable = 0;
     std::unordered_map<std::string, PackTexture> packTextures;
     std::unordered_map<std::string, double> options;
+    ModernHooks modern;
 };
 
 GraphState& State();
@@ -104,8 +107,5 @@ ResolvedSource ResolveSource(GraphState& state, const std::string& source);
 // once before the first draw.
 void ReplayDrawList(DrawList list, void (*beforeFirstDraw)(void* context), void* context);
 
-// Column-major 4x4 helpers.
-void MultiplyMatrices(const float a[16], const float b[16], float out[16]);
-bool InvertMatrix(const float in[16], float out[16]);
 
 }  // namespace render::graph

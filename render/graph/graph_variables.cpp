@@ -17,6 +17,7 @@ GraphState& State() {
 
 bool GraphVariables::Find(std::string_view name, double& value) const {
     const GraphState& state = State();
+    if (state.modern.variable && state.modern.variable(name, value)) return true;
     struct Fixed {
         const char* name;
         double value;

@@ -32,6 +32,10 @@
 
 #include "render/gl/api.h"
 
+namespace render {
+struct FrameBlock;
+}
+
 namespace render::graph {
 
 // A new text is parsed before the next frame; the same text again changes
@@ -79,6 +83,38 @@ void ForgetGpuObjects();
 void DropPrograms();
 // Deletes every GL object the graph made (its text stays).
 void ReleaseGpuObjects();
+
+// The modern look's part of a frame (render/modern): it completes the frame
+// block, owns some variables (the frame's "shadows", "clouds"), draws the
+// scene passes that view "cascades" or "far" and lends builtin:skylut.
+// Each null hook is "not present".
+struct ModernHooks {
+    void (*completeFrameBlock)(FrameBlock& block, bool scenePass) = nullptr;
+    bool (*variable)(std::string_view lowerName, double& value) = nullptr;
+    // The pass's depth output is bound (width x height); the camera's
+    // matrices are this frame's.
+    void (*drawShadowView)(bool far, int width, int height, const float view[16], const float projection[16],
+                           float nearDistance) = nullptr;
+    GLuint (*skyTable)() = nullptr;
+};
+void SetModernHooks(const ModernHooks& hooks);
+
+// Replays the shadow draw list (opaque, depth-writing meshes) with the
+// current camera and render state: for the modern look's shadow views.
+void ReplayShadowDraws();
+
+// The [shadows] section's values for this frame. `distance` is NaN when
+// its expression has no value, `far` 0 when the far map is off.
+struct ShadowValues {
+    int cascades = 4;
+    double distance = 0;
+    float split = 0.85f;
+    float reach = 4000;
+    bool alternate = true;
+    double far = 0;
+    float offsetFactor = 1.5f, offsetUnits = 3;
+};
+ShadowValues CurrentShadowValues();
 
 // The state of the last frames, for tests and the profile.
 struct GraphStatus {
