@@ -10,6 +10,7 @@
 #include "packs/shader_packs.h"
 #include "render/gl/program.h"
 #include "render/gl/shaders.h"
+#include "render/modern/modern_look.h"
 #include "render/graph/render_graph.h"
 #include "render/graph/scene_graph_hooks.h"
 #include "render/mesh/scene_hooks.h"
@@ -51,6 +52,7 @@ void InstallShaderPacks() {
     reload.beforeBuild = &render::graph::DropPrograms;
     render::SetShaderReloadHooks(reload);
     render::graph::InstallGraphSceneHooks();
+    render::modern::InstallModernLook();
     render::SceneHooks hooks = render::GetSceneHooks();
     hooks.checkPackReload = &CheckPackFiles;
     hooks.landscapeProgram = &LandscapeProgram;

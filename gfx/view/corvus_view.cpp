@@ -11,8 +11,9 @@
 // when the window closes, or after --frames N frames; the automatic picture
 // tests run it that way with a periodic screenshot and read the last one.
 //
-// The camera moves by a fixed angle per frame, not per second, so the
-// picture of frame N is the same on every machine.
+// The camera moves by a fixed angle per frame, not per second, and the
+// modern look's time is the frame's, so the picture of frame N is the same
+// on every machine.
 //
 // Exit codes: 0 shown, 1 the engine or the file failed (logged), 2 a wrong
 // command line (with the usage line).
@@ -30,6 +31,7 @@
 #include "gfx/view/view_options.h"
 #include "gfx/view/view_scene.h"
 #include "packs/shader_packs.h"
+#include "render/modern/modern_look.h"
 #include "platform/os_component/os_component.h"
 #include "platform/os_component/interfaces.h"
 #include "startup/log.h"
@@ -37,6 +39,11 @@
 namespace {
 
 bool g_quit = false;
+int g_frame = 0;
+
+// The modern look's time runs with the frames, not the clock: the same
+// frame shows the same sun, clouds and lightning on every machine.
+double FrameSeconds() { return g_frame / 60.0; }
 
 void WatchForQuit(const SDL_Event& event) {
     const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
@@ -82,6 +89,7 @@ int Run(Scene& scene, bool loaded, int frames) {
     for (int frame = 0; !g_quit && (frames == 0 || frame < frames); ++frame) {
         port::os::PumpAllMessages();
         if (g_quit) break;
+        g_frame = frame;
         scene.Draw(frame);
         gfx::ShowRaster(scene.Picture(), true);
     }
@@ -99,6 +107,7 @@ int Show(const view::ViewOptions& options) {
     os.SetWindow(width, height, "corvus_view: " + (options.map.empty() ? options.file : options.map));
 
     packs::InstallShaderPacks();
+    render::modern::SetClock(&FrameSeconds);
     if (!gfx::InitEngine() || !gfx::OpenEngine()) return 1;  // logged by the engine
     // One more hold on the OpenGL driver, never given back: unloaded when
     // the window goes, its own lasting allocations would show up as leaks

@@ -22,6 +22,7 @@
 #include "gfx/core/render_state.h"
 #include "gfx/core/stream.h"
 #include "gfx/core/world.h"
+#include "render/modern/modern_look.h"
 #include "render/mesh/renderer.h"
 #include "startup/log.h"
 
@@ -113,6 +114,7 @@ bool MapView::Load(const std::string& map, int width, int height) {
     rw->fogDistance = kDrawDistance * 0.3f;
     camera_->SetProperty(kCameraPropFollowed, followed_);
     PortLog("view: map %s, centre %.1f %.1f %.1f", map.c_str(), double(centre_.x), double(centre_.y), double(centre_.z));
+    render::modern::BeginMission(0, map, world);
     return true;
 }
 
@@ -176,6 +178,7 @@ void MapView::EmitAll(const gfx::V3d& at) {
 }
 
 void MapView::Draw(int frame) {
+    render::modern::UpdateFrame();
     MoveFollowed(frame);
     followed_->Update();
     camera_->Update();

@@ -14,6 +14,7 @@
 #include "gfx/core/stream.h"
 #include "gfx/core/world.h"
 #include "render/mesh/renderer.h"
+#include "render/modern/modern_look.h"
 #include "startup/log.h"
 
 namespace view {
@@ -232,6 +233,8 @@ bool ViewScene::Load(const ViewOptions& options, int width, int height) {
     PortLog("view: %s, centre %.2f %.2f %.2f, radius %.2f, %d clumps, %d lights", options.file.c_str(),
             double(centre_.x), double(centre_.y), double(centre_.z), double(radius_), int(clumps_.size()),
             int(lights_.size()));
+    // Mission 0: the environment files and switches apply to the model too.
+    render::modern::BeginMission(0, options.file, world_);
     return true;
 }
 
@@ -257,6 +260,7 @@ void ViewScene::PlaceCamera(int frame) {
 
 void ViewScene::Draw(int frame) {
     PlaceCamera(frame);
+    render::modern::UpdateFrame();
     const float clear[4] = {kClearColour.r / 255.0f, kClearColour.g / 255.0f, kClearColour.b / 255.0f, 1};
     gfx::BeginCameraUpdate(camera_);
     gfx::ClearCamera(camera_, &kClearColour, gfx::kClearImage | gfx::kClearZ);

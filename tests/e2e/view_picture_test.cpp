@@ -3,7 +3,9 @@
 // frames with a screenshot each frame, and the last picture is checked: how
 // much of it the model covers, the colour at the centre, and that lights,
 // fog and FXAA change it as they should; once also in a real X window under
-// xvfb-run, which must show the same picture. Also its command-line failures.
+// xvfb-run, which must show the same picture. With the demo shader pack:
+// the modern look's shadow of a floating box falls where the time of day's
+// sun puts it. Also its command-line failures.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@ constexpr gfx::RGBA kPrelight = {200, 190, 90, 255};
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
+    std::string log;
     const uint8_t* At(int x, int y) const { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
 };
 
@@ -70,22 +73,22 @@ int IntermediatePixels(const Picture& picture, gfx::RGBA model) {
 gfx::V3d Scaled(gfx::V3d a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 gfx::V3d Sum(gfx::V3d a, gfx::V3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
-// A cube of side 2 about the origin: 24 vertices with face normals, all
-// prelit alike, so that without lights the whole cube is one colour.
-fixtures::RwClump CubeClump(gfx::RGBA prelight = kPrelight) {
-    fixtures::RwGeometry g;
-    g.flags = 0x02 | 0x08 | 0x10 | 0x20;  // positions, prelit, normals, lit
-    g.meshList = true;
+// A box's six faces (half size `half` round `centre`) with face normals,
+// all prelit alike, so that without lights the whole box is one colour.
+void AddBox(fixtures::RwGeometry& g, gfx::V3d centre, gfx::V3d half, gfx::RGBA prelight) {
     const gfx::V3d axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const float halves[3] = {half.x, half.y, half.z};
     for (int axis = 0; axis < 3; ++axis)
         for (float sign : {1.0f, -1.0f}) {
+            const int uAxis = (axis + 1) % 3, vAxis = (axis + 2) % 3;
             const gfx::V3d n = Scaled(axes[axis], sign);
-            const gfx::V3d u = Scaled(axes[(axis + 1) % 3], sign);
-            const gfx::V3d v = axes[(axis + 2) % 3];
+            const gfx::V3d u = Scaled(axes[uAxis], sign * halves[uAxis]);
+            const gfx::V3d v = Scaled(axes[vAxis], halves[vAxis]);
+            const gfx::V3d middle = Sum(centre, Scaled(n, halves[axis]));
             const uint16_t first = uint16_t(g.positions.size());
             const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (const auto& c : corners) {
-                g.positions.push_back(Sum(n, Sum(Scaled(u, c[0]), Scaled(v, c[1]))));
+                g.positions.push_back(Sum(middle, Sum(Scaled(u, c[0]), Scaled(v, c[1]))));
                 g.normals.push_back(n);
                 g.prelight.push_back(prelight);
             }
@@ -93,12 +96,40 @@ fixtures::RwClump CubeClump(gfx::RGBA prelight = kPrelight) {
             g.triangles.push_back({{first, uint16_t(first + 1), uint16_t(first + 2)}, 0});
             g.triangles.push_back({{first, uint16_t(first + 2), uint16_t(first + 3)}, 0});
         }
-    g.materials.push_back({});
+}
+
+fixtures::RwClump OneGeometryClump(const fixtures::RwGeometry& g) {
     fixtures::RwClump clump;
     clump.frames.push_back({});
     clump.geometries.push_back(g);
     clump.atomics.push_back({0, 0, 5});
     return clump;
+}
+
+fixtures::RwGeometry LitGeometry() {
+    fixtures::RwGeometry g;
+    g.flags = 0x02 | 0x08 | 0x10 | 0x20;  // positions, prelit, normals, lit
+    g.meshList = true;
+    g.materials.push_back({});
+    return g;
+}
+
+// A cube of side 2 about the origin.
+fixtures::RwClump CubeClump(gfx::RGBA prelight = kPrelight) {
+    fixtures::RwGeometry g = LitGeometry();
+    AddBox(g, {0, 0, 0}, {1, 1, 1}, prelight);
+    return OneGeometryClump(g);
+}
+
+// A box of side 2 floating over a flat ground square: its shadow falls on
+// the ground where the sun puts it.
+constexpr gfx::V3d kFloatingBox = {0, 5, 0};
+constexpr float kGroundHalf = 8;
+fixtures::RwClump BoxOverGround() {
+    fixtures::RwGeometry g = LitGeometry();
+    AddBox(g, kFloatingBox, {1, 1, 1}, {170, 170, 170, 255});
+    AddBox(g, {0, -0.5f, 0}, {kGroundHalf, 0.5f, kGroundHalf}, {150, 150, 150, 255});
+    return OneGeometryClump(g);
 }
 
 class ViewPictureTest : public ::testing::Test {
@@ -109,6 +140,8 @@ protected:
                                               fixtures::WriteClump(CubeClump())));
         ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "white.dff").string(),
                                               fixtures::WriteClump(CubeClump({255, 255, 255, 255}))));
+        ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "floating.dff").string(),
+                                              fixtures::WriteClump(BoxOverGround())));
         ASSERT_TRUE(fixtures::WriteBinaryFile((folder_->path() / "land.bsp").string(),
                                               fixtures::WriteWorld(fixtures::LandscapeWorld(2, 2, 4))));
         leakOptions_ = fixtures::GameLeakOptions(*folder_);
@@ -170,6 +203,7 @@ protected:
         EXPECT_NE(log.find("screenshot.bmp saved (frame 3)"), std::string::npos) << log;
 
         Picture picture;
+        picture.log = log;
         std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(
             SDL_LoadBMP((working.path() / "screenshot.bmp").string().c_str()), SDL_FreeSurface);
         if (!loaded) {
@@ -309,6 +343,73 @@ TEST_F(ViewPictureTest, TheDaylightPackChangesThePictureOnlyWhenItDraws) {
     EXPECT_GT(MeanDifference(toneMaps[0], toneMaps[1]), 1.0);
     EXPECT_GT(MeanDifference(toneMaps[1], toneMaps[2]), 1.0);
     EXPECT_GT(MeanDifference(toneMaps[0], toneMaps[2]), 1.0);
+}
+
+// Where corvus_view's third frame shows a world point of a model: its
+// camera orbits the centre it logs, 36 degrees round and 20 up, at the
+// distance that fits the radius it logs into a 0.5 x 0.375 view window.
+struct ScreenPoint {
+    float x = -1, y = -1;
+};
+ScreenPoint ThirdFramePoint(const std::string& log, gfx::V3d point) {
+    const size_t at = log.find(", centre ");
+    float c[3], radius = 0;
+    if (at == std::string::npos ||
+        std::sscanf(log.c_str() + at, ", centre %f %f %f, radius %f", &c[0], &c[1], &c[2], &radius) != 4)
+        return {};
+    const double pi = 3.14159265358979, yaw = 36 * pi / 180, pitch = 20 * pi / 180;
+    const double distance = radius * 1.2 / std::sin(std::atan(0.375));
+    const double out[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+    const double d[3] = {point.x - (c[0] + out[0] * distance), point.y - (c[1] + out[1] * distance),
+                         point.z - (c[2] + out[2] * distance)};
+    // Looking along -out with y up: right = up x at, seen mirrored on the screen.
+    const double length = std::hypot(out[0], out[2]);
+    const double right[3] = {-out[2] / length, 0, out[0] / length};
+    const double up[3] = {-out[1] * out[0] / length, length, -out[1] * out[2] / length};
+    const double depth = -(d[0] * out[0] + d[1] * out[1] + d[2] * out[2]);
+    const double x = d[0] * right[0] + d[2] * right[2], y = d[0] * up[0] + d[1] * up[1] + d[2] * up[2];
+    return {float(320 * (1 - x / depth / 0.5)), float(240 * (1 - y / depth / 0.375))};
+}
+
+int Brightness(const Picture& picture, ScreenPoint p) {
+    const uint8_t* pixel = picture.At(int(p.x), int(p.y));
+    return pixel[0] + pixel[1] + pixel[2];
+}
+
+TEST_F(ViewPictureTest, ModernLookShadowFallsWhereTheSunPutsIt) {
+    using Environment = std::map<std::string, std::string>;
+    struct Case {
+        const char* hours;
+        float shadowX, shadowZ;  // the box centre's shadow on the ground, from the sun's direction
+    };
+    // Latitude 50, day 172 (the defaults): the noon sun stands towards -z,
+    // 63 degrees high; at 9 h it has come round towards +x, 46 degrees high.
+    const Case cases[] = {{"12", 0.0f, 2.50f}, {"9", -4.49f, 1.67f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("time ") + c.hours);
+        const Environment withShadows = {{"CORVUS_PACK", "daylight"}, {"CORVUS_TIME", c.hours}};
+        Environment without = withShadows;
+        without["CORVUS_GFX_OFF"] = "shadows";
+        const Picture shadowed = Show("floating.dff", {"--light", "none"}, "off", {}, withShadows, true);
+        if (openGlMissing_) GTEST_SKIP() << "no OpenGL to draw with";
+        const Picture plain = Show("floating.dff", {"--light", "none"}, "off", {}, without, true);
+        ASSERT_EQ(shadowed.width, 640);
+        const ScreenPoint shadow = ThirdFramePoint(shadowed.log, {c.shadowX, 0, c.shadowZ});
+        const ScreenPoint sunward = ThirdFramePoint(shadowed.log, {-c.shadowX, 0, -c.shadowZ});
+        ASSERT_GT(shadow.x, 0) << shadowed.log;
+        EXPECT_GT(Brightness(plain, shadow) - Brightness(shadowed, shadow), 60) << "no shadow under the sun's line";
+        EXPECT_LT(std::abs(Brightness(plain, sunward) - Brightness(shadowed, sunward)), 6);
+        // Every darkened pixel lies round that point.
+        int darkened = 0, astray = 0;
+        for (int y = 0; y < shadowed.height; ++y)
+            for (int x = 0; x < shadowed.width; ++x) {
+                if (Brightness(plain, {float(x), float(y)}) - Brightness(shadowed, {float(x), float(y)}) < 30) continue;
+                ++darkened;
+                astray += std::hypot(float(x) - shadow.x, float(y) - shadow.y) > 45;
+            }
+        EXPECT_GT(darkened, 150);
+        EXPECT_EQ(astray, 0);
+    }
 }
 
 TEST_F(ViewPictureTest, WrongArgumentsAndUnreadableFilesFail) {
