@@ -11,6 +11,7 @@
 #include "render/gl/program.h"
 #include "render/gl/shaders.h"
 #include "render/modern/modern_look.h"
+#include "render/modern/sky_tables.h"
 #include "render/graph/render_graph.h"
 #include "render/graph/scene_graph_hooks.h"
 #include "render/mesh/scene_hooks.h"
@@ -41,6 +42,13 @@ const render::PackMaterial* MaterialHook(const gfx::Material* material) {
     return PackMaterialFor(material->texture ? material->texture->name : "");
 }
 
+// The pack's texts changed: every fullscreen program of the graph and the
+// sky is built again from them.
+void DropPassAndSkyPrograms() {
+    render::graph::DropPrograms();
+    render::modern::DropSkyPrograms();
+}
+
 }  // namespace
 
 void InstallShaderPacks() {
@@ -49,7 +57,7 @@ void InstallShaderPacks() {
     state.installed = true;
     render::SetShaderProvider(&PackShaderText);
     render::ShaderReloadHooks reload;
-    reload.beforeBuild = &render::graph::DropPrograms;
+    reload.beforeBuild = &DropPassAndSkyPrograms;
     render::SetShaderReloadHooks(reload);
     render::graph::InstallGraphSceneHooks();
     render::modern::InstallModernLook();
@@ -71,6 +79,7 @@ void StartShaderPacks(bool newContext) {
         // The old context took its objects with it.
         UnloadPack(true);
         render::graph::ForgetGpuObjects();
+        render::modern::ForgetSkyObjects();
     }
     state.started = true;
     LoadActivePack(false);
@@ -81,6 +90,7 @@ void StopShaderPacks() {
     if (!state.installed || !state.started) return;
     UnloadPack(false);
     render::graph::ReleaseGpuObjects();
+    render::modern::ReleaseSkyObjects();
 }
 
 void CheckPackFiles() {

@@ -87,6 +87,7 @@ inline constexpr SwitchRow kSwitchTable[] = {
      kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_CLOUDS", SwitchType::Number, "the mission's", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_LIGHTNING", SwitchType::Number, "the mission's", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_CAMERA", SwitchType::Choice, "none (the game's camera)", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_PACK", SwitchType::Folder, "the saved choice", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_PACK_OPTIONS", SwitchType::Choice, "none", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_WRITE_NEUTRAL_LUT", SwitchType::Flag, "off", kReadmeVariables},

@@ -15,6 +15,7 @@
 #include "gfx/core/world.h"
 #include "render/mesh/renderer.h"
 #include "render/modern/modern_look.h"
+#include "render/modern/sky_tables.h"
 #include "startup/log.h"
 
 namespace view {
@@ -265,6 +266,8 @@ void ViewScene::Draw(int frame) {
     gfx::BeginCameraUpdate(camera_);
     gfx::ClearCamera(camera_, &kClearColour, gfx::kClearImage | gfx::kClearZ);
     render::BeginScene3D(camera_, clear);
+    // The modern sky stands where a landscape's sky box would.
+    if (render::modern::ModernSkyActive()) render::modern::DrawSky();
     gfx::SetRenderState(gfx::kStateFogEnable, fog_ ? 1 : 0);
     const uint32_t fogColour = 0xFF000000u | uint32_t(kClearColour.r) << 16 | uint32_t(kClearColour.g) << 8 |
                                uint32_t(kClearColour.b);

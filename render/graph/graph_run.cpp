@@ -97,6 +97,7 @@ void FillFrameBlock(GraphState& state, const Pass* scenePass, bool depthOnly) {
 
 void ClearPassOutputs(const GraphState& state, ClearMode mode) {
     GLbitfield bits = 0;
+    if (mode == ClearMode::Game && state.modern.skyDrawn && state.modern.skyDrawn()) mode = ClearMode::Depth;
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.Disable(GL_SCISSOR_TEST);
     if (mode == ClearMode::All || mode == ClearMode::Color) {
@@ -488,6 +489,13 @@ void ReleaseGpuObjects() {
 }
 
 void SetModernHooks(const ModernHooks& hooks) { State().modern = hooks; }
+
+bool BindMainSceneOutputs() {
+    GraphState& state = State();
+    Pass* main = state.graph.MainScenePass();
+    int width = 0, height = 0;
+    return main && BindOutputs(state, *main, &width, &height);
+}
 
 void ReplayShadowDraws() { ReplayDrawList(DrawList::Shadow, nullptr, nullptr); }
 

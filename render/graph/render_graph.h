@@ -96,8 +96,15 @@ struct ModernHooks {
     void (*drawShadowView)(bool far, int width, int height, const float view[16], const float projection[16],
                            float nearDistance) = nullptr;
     GLuint (*skyTable)() = nullptr;
+    // The sky was drawn into the main scene picture: its clear keeps the colour.
+    bool (*skyDrawn)() = nullptr;
 };
 void SetModernHooks(const ModernHooks& hooks);
+
+// Binds the main scene pass's outputs (after BeginFrame said yes), for a
+// draw straight into its picture before the passes run; false when they
+// cannot be drawn into.
+bool BindMainSceneOutputs();
 
 // Replays the shadow draw list (opaque, depth-writing meshes) with the
 // current camera and render state: for the modern look's shadow views.

@@ -12,7 +12,9 @@
 #include "render/gl/renderer.h"
 #include "render/graph/render_graph.h"
 #include "render/mesh/scene_hooks.h"
+#include "render/modern/dev_switches.h"
 #include "render/modern/modern_state.h"
+#include "render/modern/sky_tables.h"
 #include "render/settings/graphics_settings.h"
 #include "startup/log.h"
 
@@ -44,8 +46,6 @@ void MakeShoreTexture(gfx::World* world) {
         graph::SetShoreTexture(nullptr, 0, 0);
 }
 
-GLuint NoSkyTable() { return 0; }
-
 }  // namespace
 
 ModernState& Modern() {
@@ -62,8 +62,10 @@ void InstallModernLook() {
     hooks.completeFrameBlock = &CompleteFrameBlock;
     hooks.variable = &ModernVariable;
     hooks.drawShadowView = &DrawShadowView;
-    hooks.skyTable = &NoSkyTable;
+    hooks.skyTable = &ModernSkyTable;
+    hooks.skyDrawn = &SkyDrawnThisFrame;
     graph::SetModernHooks(hooks);
+    InstallMaskFallback();
 }
 
 void BeginMission(int missionNumber, const std::string& mapName, gfx::World* world) {
@@ -74,6 +76,7 @@ void BeginMission(int missionNumber, const std::string& mapName, gfx::World* wor
     state.shadows.environmentChanged = true;
     state.shadows.forceFull = true;
     MakeShoreTexture(world);
+    ApplyDevCamera();
     UpdateFrame();
 }
 
@@ -95,6 +98,7 @@ void UpdateFrame() {
     lightning.cloudTop = state.environment.cloudTop;
     std::memcpy(lightning.camera, state.camera, sizeof lightning.camera);
     state.flash = LightningFlash(lightning);
+    UpdateSkyTables();
 }
 
 void SetClock(Clock clock) { g_clock = clock ? clock : &SteadySeconds; }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -318,10 +319,13 @@ TEST_F(ViewPictureTest, TheDaylightPackChangesThePictureOnlyWhenItDraws) {
     // Without its tone map nothing writes the picture: the original look.
     EXPECT_LT(MeanDifference(faithful, Show("cube.dff", options, "off", {}, pack, true, "tonemap.glsl")), 0.5);
 
-    // A white cube glows into the background round it.
+    // A white cube glows into the background round it (the clear colour:
+    // no modern sky behind it).
+    Environment skyless = pack;
+    skyless["CORVUS_GFX_OFF"] = "sky";
     Environment noBloom = pack;
-    noBloom["CORVUS_GFX_OFF"] = "bloom";
-    const Picture glowing = Show("white.dff", options, "off", {}, pack, true);
+    noBloom["CORVUS_GFX_OFF"] = "sky, bloom";
+    const Picture glowing = Show("white.dff", options, "off", {}, skyless, true);
     const Picture withoutBloom = Show("white.dff", options, "off", {}, noBloom, true);
     EXPECT_GT(BackgroundBrightness(glowing, withoutBloom), BackgroundBrightness(withoutBloom, withoutBloom) + 1.0);
 
@@ -410,6 +414,44 @@ TEST_F(ViewPictureTest, ModernLookShadowFallsWhereTheSunPutsIt) {
         EXPECT_GT(darkened, 150);
         EXPECT_EQ(astray, 0);
     }
+}
+
+// The mean colour of the picture's middle quarter.
+std::array<double, 3> MiddleColour(const Picture& picture) {
+    std::array<double, 3> sum = {};
+    int count = 0;
+    for (int y = picture.height * 3 / 8; y < picture.height * 5 / 8; ++y)
+        for (int x = picture.width * 3 / 8; x < picture.width * 5 / 8; ++x, ++count)
+            for (int c = 0; c < 3; ++c) sum[size_t(c)] += picture.At(x, y)[c];
+    for (double& channel : sum) channel /= std::max(count, 1);
+    return sum;
+}
+
+TEST_F(ViewPictureTest, ModernSkyFollowsTheTimeOfDay) {
+    using Environment = std::map<std::string, std::string>;
+    struct Case {
+        const char* hours;
+        const char* camera;  // CORVUS_CAMERA: x y z yaw pitch
+    };
+    // Up and away from the sun at noon; at 19.2 h towards the sun, 7 degrees
+    // over the horizon at yaw -61.5; up at midnight.
+    const Case cases[] = {{"12", "0 2 20 0 60"}, {"19.2", "0 2 20 -61.5 8"}, {"0", "0 2 20 0 60"}};
+    std::vector<std::array<double, 3>> middles;
+    for (const Case& c : cases) {
+        const Environment environment = {{"CORVUS_PACK", "daylight"}, {"CORVUS_TIME", c.hours},
+                                         {"CORVUS_CLOUDS", "0"}, {"CORVUS_CAMERA", c.camera}};
+        const Picture sky = Show("floating.dff", {"--light", "none"}, "off", {}, environment, true);
+        if (openGlMissing_) GTEST_SKIP() << "no OpenGL to draw with";
+        EXPECT_NE(sky.log.find(std::string("graphics: dev camera ") + c.camera), std::string::npos) << sky.log;
+        middles.push_back(MiddleColour(sky));
+    }
+    const auto& noon = middles[0];
+    const auto& dusk = middles[1];
+    const auto& night = middles[2];
+    EXPECT_GT(noon[2], noon[0] + 20) << "blue overhead at noon";
+    EXPECT_GT(noon[0] + noon[1] + noon[2], 250);
+    EXPECT_GT(dusk[0], dusk[2] + 20) << "warm towards the low sun";
+    EXPECT_LT(night[0] + night[1] + night[2], 60) << "dark at night";
 }
 
 TEST_F(ViewPictureTest, WrongArgumentsAndUnreadableFilesFail) {
