@@ -90,6 +90,8 @@ bool Ready(SkyState& sky) {
     if (!sky.tableProgram || !sky.skyProgram) {
         PortLog("graphics: the pack has no sky and sky_table programs that build; no modern sky");
         sky.off = true;
+        // An earlier pack's colours are no part of this one's look.
+        std::memcpy(Modern().colours, kDefaultSkyColours, sizeof Modern().colours);
         return false;
     }
     if (!sky.table) sky.table = MakeTexture(kTableWidth, kTableHeight, GL_RGBA16F, GL_HALF_FLOAT, true);
