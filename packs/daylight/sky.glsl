@@ -9,6 +9,7 @@ uniform mat4 uInvViewProj;
 uniform vec3 uSun;
 uniform vec3 uMoon;
 uniform float uTime;
+uniform vec4 uLightning;  // this frame's flash: position, intensity
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
@@ -47,7 +48,7 @@ void main() {
             float amount = smoothstep(1.0 - cover, 1.0 - cover + 0.3, Clouds(at) + cover * 0.35);
             amount *= clamp(f_cloudShape.x, 0.0, 1.0) * smoothstep(0.01, 0.12, dir.y);
             vec3 lit = f_clip.yzw;
-            float flash = f_lightning.w * exp(-length(hit - f_lightning.xyz) / 1800.0);
+            float flash = uLightning.w * exp(-length(hit - uLightning.xyz) / 1800.0);
             lit += vec3(0.75, 0.8, 1.0) * flash * 3.0;
             colour = mix(colour, lit, amount);
         }

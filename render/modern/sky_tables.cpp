@@ -198,6 +198,10 @@ void DrawSky() {
     gl.Uniform3f(gl.GetUniformLocation(sky.skyProgram, "uSun"), sun.x, sun.y, sun.z);
     gl.Uniform3f(gl.GetUniformLocation(sky.skyProgram, "uMoon"), moon.x, moon.y, moon.z);
     gl.Uniform1f(gl.GetUniformLocation(sky.skyProgram, "uTime"), float(Modern().seconds));
+    // This frame's flash: the frame block still holds the last frame's.
+    const Flash& flash = Modern().flash;
+    gl.Uniform4f(gl.GetUniformLocation(sky.skyProgram, "uLightning"), flash.position[0], flash.position[1],
+                 flash.position[2], flash.intensity);
     BindTextureCached(kSkyUnit, sky.table);
     gl.Disable(GL_SCISSOR_TEST);
     SetBlendCached(false, GL_ONE, GL_ZERO);

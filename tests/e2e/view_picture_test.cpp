@@ -168,7 +168,7 @@ protected:
         if (!dropped.empty()) std::filesystem::remove(working.path() / "shaders" / "daylight" / dropped);
         fixtures::ChildRun run;
         run.program = CORVUS_VIEW_PROGRAM;
-        run.arguments = {(folder_->path() / file).string(), "--frames", "3"};
+        run.arguments = {(folder_->path() / file).string(), "--frames", std::to_string(frames_)};
         run.arguments.insert(run.arguments.end(), options.begin(), options.end());
         run.workingFolder = working.str();
         run.environment["SDL_VIDEODRIVER"] = "offscreen";
@@ -201,7 +201,7 @@ protected:
         }
 #endif
         EXPECT_EQ(result.exitCode, 0) << log;
-        EXPECT_NE(log.find("screenshot.bmp saved (frame 3)"), std::string::npos) << log;
+        EXPECT_NE(log.find("screenshot.bmp saved (frame " + std::to_string(frames_) + ")"), std::string::npos) << log;
 
         Picture picture;
         picture.log = log;
@@ -224,10 +224,13 @@ protected:
 
     static TempFolder* folder_;
     static std::string leakOptions_;
+    // How many frames a run shows (the picture is the last one's).
+    static int frames_;
     static bool openGlMissing_;
 };
 
 TempFolder* ViewPictureTest::folder_ = nullptr;
+int ViewPictureTest::frames_ = 3;
 std::string ViewPictureTest::leakOptions_;
 bool ViewPictureTest::openGlMissing_ = false;
 
@@ -452,6 +455,26 @@ TEST_F(ViewPictureTest, ModernSkyFollowsTheTimeOfDay) {
     EXPECT_GT(noon[0] + noon[1] + noon[2], 250);
     EXPECT_GT(dusk[0], dusk[2] + 20) << "warm towards the low sun";
     EXPECT_LT(night[0] + night[1] + night[2], 60) << "dark at night";
+}
+
+// corvus_view's modern time is frame / 60 s. With lightning 1 the first
+// slot (1.6 s) flashes at 0.699 s: frame 42 (0.700 s) shows the flash's
+// first stroke, frame 39 (0.650 s) comes before it. Without temporal
+// anti-aliasing, which would spread the flash over the frames after it.
+TEST_F(ViewPictureTest, LightningBrightensTheCloudsAtItsMoment) {
+    using Environment = std::map<std::string, std::string>;
+    const Environment storm = {{"CORVUS_PACK", "daylight"}, {"CORVUS_TIME", "0"},     {"CORVUS_CLOUDS", "1"},
+                               {"CORVUS_LIGHTNING", "1"},    {"CORVUS_CAMERA", "0 2 20 0 70"},
+                               {"CORVUS_GFX_OFF", "taa"}};
+    std::vector<Picture> pictures;
+    for (int frames : {40, 43}) {
+        frames_ = frames;
+        pictures.push_back(Show("floating.dff", {"--light", "none"}, "off", {}, storm, true));
+        frames_ = 3;
+        if (openGlMissing_) GTEST_SKIP() << "no OpenGL to draw with";
+    }
+    const auto before = MiddleColour(pictures[0]), flash = MiddleColour(pictures[1]);
+    EXPECT_GT(flash[0] + flash[1] + flash[2], before[0] + before[1] + before[2] + 60) << "the clouds light up";
 }
 
 TEST_F(ViewPictureTest, WrongArgumentsAndUnreadableFilesFail) {
