@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench/daylight_pack.h"
 #include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "packs/shader_packs.h"
@@ -39,17 +40,10 @@ struct Setup {
     bool ok = false;
     Setup() {
         if (!context.ok() || !render::StartRenderer()) return;
-        std::filesystem::create_directories(folder.path() / "shaders" / "daylight");
-        std::filesystem::copy(CORVUS_DAYLIGHT_DIR, folder.path() / "shaders" / "daylight",
-                              std::filesystem::copy_options::recursive);
-        packs::InstallShaderPacks();
-        packs::SetPacksRoot((folder.path() / "shaders").string());
-        fixtures::SetVariable("CORVUS_PACK", "daylight");
         fixtures::SetVariable("CORVUS_TIME", "15");
         fixtures::SetVariable("CORVUS_LIGHTNING", "1");
-        packs::StartShaderPacks(false);
         destination = render::MakeRenderTarget(kWidth, kHeight, false);
-        if (!packs::ActivePack() || !destination) return;
+        if (!bench::StartDaylightPack(folder) || !destination) return;
         render::graph::SetDestination(destination->framebuffer, kWidth, kHeight);
         modern::BeginMission(1, "bench", nullptr);
         const float f = 1 / std::tan(0.36f), nearClip = 1, farClip = 3000;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench/daylight_pack.h"
 #include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "packs/shader_packs.h"
@@ -24,14 +25,7 @@ struct Setup {
     bool ok = false;
     Setup() {
         if (!context.ok() || !render::StartRenderer()) return;
-        std::filesystem::create_directories(folder.path() / "shaders" / "daylight");
-        std::filesystem::copy(CORVUS_DAYLIGHT_DIR, folder.path() / "shaders" / "daylight",
-                              std::filesystem::copy_options::recursive);
-        packs::InstallShaderPacks();
-        packs::SetPacksRoot((folder.path() / "shaders").string());
-        fixtures::SetVariable("CORVUS_PACK", "daylight");
-        packs::StartShaderPacks(false);
-        ok = packs::ActivePack() != nullptr;
+        ok = bench::StartDaylightPack(folder);
     }
 };
 

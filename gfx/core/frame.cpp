@@ -5,6 +5,8 @@
 
 #include "gfx/core/frame.h"
 
+#include <cmath>
+
 #include "gfx/core/extension.h"
 
 namespace gfx {
@@ -75,6 +77,22 @@ Matrix* GetFrameWorldMatrix(Frame* frame) {
 Frame* UpdateFrame(Frame* frame) {
     if (frame) MarkSubtree(frame);
     return frame;
+}
+
+void AimFrame(Frame* frame, V3d position, V3d at) {
+    if (!frame) return;
+    Matrix* m = GetFrameMatrix(frame);
+    V3d direction;
+    NormalizeVector(&direction, &at);
+    V3d up = {0, 1, 0};
+    if (std::fabs(Dot(up, direction)) > 0.999f) up = {0, 0, 1};
+    const V3d right = Cross(up, direction);
+    NormalizeVector(&m->right, &right);
+    m->up = Cross(direction, m->right);
+    m->at = direction;
+    m->pos = position;
+    MarkMatrixUpdated(m);
+    UpdateFrame(frame);
 }
 
 }  // namespace gfx

@@ -26,5 +26,8 @@ Matrix* GetFrameMatrix(Frame* frame);
 Matrix* GetFrameWorldMatrix(Frame* frame);
 // Marks the frame and everything below it out of date.
 Frame* UpdateFrame(Frame* frame);
+// Places the frame at `position` looking along `at`, with the world's y up
+// (z up when looking straight up or down), and updates it.
+void AimFrame(Frame* frame, V3d position, V3d at);
 
 }  // namespace gfx

@@ -42,26 +42,6 @@ bool EndsWith(const std::string& text, const char* suffix) {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-gfx::V3d Normalised(gfx::V3d v) {
-    gfx::V3d out;
-    gfx::NormalizeVector(&out, &v);
-    return out;
-}
-
-// A frame at `position` looking along `at` with the world's y up.
-void Aim(gfx::Frame* frame, gfx::V3d position, gfx::V3d at) {
-    gfx::Matrix* m = gfx::GetFrameMatrix(frame);
-    at = Normalised(at);
-    gfx::V3d up = {0, 1, 0};
-    if (std::fabs(gfx::Dot(up, at)) > 0.999f) up = {0, 0, 1};
-    m->right = Normalised(gfx::Cross(up, at));
-    m->up = gfx::Cross(at, m->right);
-    m->at = at;
-    m->pos = position;
-    gfx::MarkMatrixUpdated(m);
-    gfx::UpdateFrame(frame);
-}
-
 // The sphere around the clumps' atomic spheres, about their boxes' centre.
 bool BoundingSphere(const std::vector<gfx::Clump*>& clumps, gfx::V3d* centre, float* radius) {
     bool any = false;
@@ -245,17 +225,17 @@ void ViewScene::PlaceCamera(int frame) {
     const gfx::V3d outward = {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
     const gfx::V3d position = gfx::Add(centre_, gfx::Scale(outward, distance_));
     const gfx::V3d at = gfx::Scale(outward, -1);
-    Aim(cameraFrame_, position, at);
+    gfx::AimFrame(cameraFrame_, position, at);
 
     // The lights follow the camera: from above and to one side of it.
     const gfx::Matrix* view = gfx::GetFrameWorldMatrix(cameraFrame_);
     if (directional_) {
         const gfx::V3d direction = gfx::Add(gfx::Add(view->at, gfx::Scale(view->up, -0.6f)), gfx::Scale(view->right, 0.4f));
-        Aim(directional_->object.frame, position, direction);
+        gfx::AimFrame(directional_->object.frame, position, direction);
     }
     if (point_) {
         const gfx::V3d place = gfx::Add(gfx::Add(position, gfx::Scale(view->up, radius_)), gfx::Scale(view->right, -radius_));
-        Aim(point_->object.frame, place, gfx::Sub(centre_, place));
+        gfx::AimFrame(point_->object.frame, place, gfx::Sub(centre_, place));
     }
 }
 

@@ -25,12 +25,6 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 DevCamera g_devCamera;
 
-gfx::V3d Unit(gfx::V3d v) {
-    gfx::V3d out;
-    gfx::NormalizeVector(&out, &v);
-    return out;
-}
-
 void PlaceDevCamera(gfx::Camera* camera) {
     gfx::Frame* frame = camera ? camera->object.frame : nullptr;
     if (!frame) return;
@@ -47,16 +41,7 @@ void PlaceDevCamera(gfx::Camera* camera) {
         position = {dev.values[0], dev.values[1], dev.values[2]};
         at = {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
     }
-    at = Unit(at);
-    gfx::V3d up = {0, 1, 0};
-    if (std::fabs(gfx::Dot(up, at)) > 0.999f) up = {0, 0, 1};
-    gfx::Matrix* m = gfx::GetFrameMatrix(frame);
-    m->right = Unit(gfx::Cross(up, at));
-    m->up = gfx::Cross(at, m->right);
-    m->at = at;
-    m->pos = position;
-    gfx::MarkMatrixUpdated(m);
-    gfx::UpdateFrame(frame);
+    gfx::AimFrame(frame, position, at);
 }
 
 bool MaskHook(const char* name, char* mask, size_t capacity) {

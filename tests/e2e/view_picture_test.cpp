@@ -394,9 +394,9 @@ TEST_F(ViewPictureTest, ModernLookShadowFallsWhereTheSunPutsIt) {
     const Case cases[] = {{"12", 0.0f, 2.50f}, {"9", -4.49f, 1.67f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("time ") + c.hours);
-        const Environment withShadows = {{"CORVUS_PACK", "daylight"}, {"CORVUS_TIME", c.hours}};
+        const Environment withShadows = {{"CORVUS_PACK", "daylight"}, {"CORVUS_TIME", c.hours}, {"CORVUS_GFX_OFF", "taa"}};
         Environment without = withShadows;
-        without["CORVUS_GFX_OFF"] = "shadows";
+        without["CORVUS_GFX_OFF"] = "taa, shadows";
         const Picture shadowed = Show("floating.dff", {"--light", "none"}, "off", {}, withShadows, true);
         if (openGlMissing_) GTEST_SKIP() << "no OpenGL to draw with";
         const Picture plain = Show("floating.dff", {"--light", "none"}, "off", {}, without, true);
@@ -406,7 +406,9 @@ TEST_F(ViewPictureTest, ModernLookShadowFallsWhereTheSunPutsIt) {
         ASSERT_GT(shadow.x, 0) << shadowed.log;
         EXPECT_GT(Brightness(plain, shadow) - Brightness(shadowed, shadow), 60) << "no shadow under the sun's line";
         EXPECT_LT(std::abs(Brightness(plain, sunward) - Brightness(shadowed, sunward)), 6);
-        // Every darkened pixel lies round that point.
+        // Every darkened pixel lies round that point. (Temporal anti-aliasing
+        // is off: on a loaded machine its history made whole-scene
+        // differences between two runs of the same frame.)
         int darkened = 0, astray = 0;
         for (int y = 0; y < shadowed.height; ++y)
             for (int x = 0; x < shadowed.width; ++x) {
@@ -415,7 +417,7 @@ TEST_F(ViewPictureTest, ModernLookShadowFallsWhereTheSunPutsIt) {
                 astray += std::hypot(float(x) - shadow.x, float(y) - shadow.y) > 45;
             }
         EXPECT_GT(darkened, 150);
-        EXPECT_EQ(astray, 0);
+        EXPECT_EQ(astray, 0) << darkened << " darkened";
     }
 }
 
