@@ -1,5 +1,6 @@
 // The neutral 32-cube colour table as a PNG, the starting point a pack
-// author grades into grade.png. stb_image_write is compiled here, private
+// author grades into grade.png, and the PNG encoder the packs share (the
+// Mods menu's thumbnails too). stb_image_write is compiled here, private
 // to this file.
 
 #include <cstdint>
@@ -27,6 +28,12 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
+std::vector<uint8_t> EncodePng(int width, int height, int channels, const uint8_t* pixels) {
+    std::vector<uint8_t> png;
+    if (!stbi_write_png_to_func(&AppendBytes, &png, width, height, channels, pixels, width * channels)) png.clear();
+    return png;
+}
+
 std::vector<uint8_t> NeutralTablePixels() {
     constexpr int kSide = 32, kWidth = kSide * kSide;
     std::vector<uint8_t> rgba(size_t(kWidth) * kSide * 4);
@@ -44,8 +51,8 @@ std::vector<uint8_t> NeutralTablePixels() {
 
 void WriteNeutralTable(const std::string& path) {
     const std::vector<uint8_t> rgba = NeutralTablePixels();
-    std::vector<uint8_t> png;
-    if (!stbi_write_png_to_func(&AppendBytes, &png, 1024, 32, 4, rgba.data(), 1024 * 4)) return;
+    const std::vector<uint8_t> png = EncodePng(1024, 32, 4, rgba.data());
+    if (png.empty()) return;
     const bool written = port::WriteFileAtomically(port::ResolveGamePath(path), [&](std::FILE* out) {
         return std::fwrite(png.data(), 1, png.size(), out) == png.size();
     });

@@ -89,6 +89,9 @@ void LoadColourTable();
 void LoadPackTextures();
 void ReleasePackTextures(bool forgetNames);
 void ReleaseColourTable(bool forgetNames);
+// A PNG file's bytes for 8-bit rows, top first; empty on failure
+// (neutral_table.cpp).
+std::vector<uint8_t> EncodePng(int width, int height, int channels, const uint8_t* pixels);
 // The neutral table (neutral_table.cpp): 1024 x 32 RGBA, and its PNG file.
 std::vector<uint8_t> NeutralTablePixels();
 void WriteNeutralTable(const std::string& path);

@@ -91,6 +91,9 @@ inline constexpr SwitchRow kSwitchTable[] = {
     {SwitchKind::Variable, "", "CORVUS_PACK", SwitchType::Folder, "the saved choice", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_PACK_OPTIONS", SwitchType::Choice, "none", kReadmeVariables},
     {SwitchKind::Variable, "", "CORVUS_WRITE_NEUTRAL_LUT", SwitchType::Flag, "off", kReadmeVariables},
+    // The Mods menu.
+    {SwitchKind::Variable, "", "CORVUS_MENU_COMMANDS", SwitchType::Choice, "none", kReadmeVariables},
+    {SwitchKind::Variable, "", "CORVUS_MENU_DUMP", SwitchType::Flag, "off", kReadmeVariables},
     {SwitchKind::IniKey, "graphics", "pack", SwitchType::Folder, "none", kReadmeSettings},
     {SwitchKind::IniKey, "graphics", "taa", SwitchType::Toggle, "1", kReadmeSettings},
     {SwitchKind::IniKey, "graphics", "sky", SwitchType::Toggle, "1", kReadmeSettings},

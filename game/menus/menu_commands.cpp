@@ -87,10 +87,7 @@ MenuStep Credits(const CommandCall& call) {
     return NextPage(kMainPage);
 }
 
-MenuStep Pack(const CommandCall& call) {
-    const std::string page = ModsCommand(call.link);
-    return page.empty() ? Remembered(call) : NextPage(page);
-}
+MenuStep Pack(const CommandCall& call) { return NextPage(ModsCommand(call.link, call.remembered)); }
 
 MenuStep Play(const CommandCall& call) {
     int mission = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Where the Mods menu joins the menu flow: pages it generates, its
-// post-processing of every page and its "command:pack..." links. It does
-// nothing until the Mods menu is built.
+// post-processing of every page and its "command:pack..." links. Both page
+// hooks run with the game folder as the working folder, where the packs'
+// paths start.
 
 #include <string>
 
@@ -11,8 +12,8 @@ namespace game {
 bool ModsPageText(const std::string& page, std::string& text);
 // Lets the Mods menu change a page's text before its markers are expanded.
 void ModsPostProcess(const std::string& page, std::string& text);
-// Handles a "command:pack..." link: the next page's name, or empty for the
-// page shown before.
-std::string ModsCommand(const std::string& command);
+// Handles a "command:pack..." link: the next page's name (the page it was
+// chosen on, for every link the Mods menu knows or not).
+std::string ModsCommand(const std::string& command, const std::string& rememberedPage);
 
 }  // namespace game

@@ -80,9 +80,16 @@ VeResult ShowPage(const std::string& name) {
                                      LanguageStrings()};
     FillPlaceholders(sources, *values);
 
-    LanguageFolder folder;
+    // The Mods menu works in the game folder, where the packs' paths start;
+    // page files and their pictures are read in the language folder.
     std::string text;
-    if (!ModsPageText(name, text) && !ReadPageFile(name, text)) {
+    const bool generated = ModsPageText(name, text);
+    bool read = generated;
+    if (!generated) {
+        LanguageFolder pageFolder;
+        read = ReadPageFile(name, text);
+    }
+    if (!read) {
         PortLog("Menus: cannot open the page %s", name.c_str());
         values->Release();
         return kVeFail;
@@ -90,6 +97,8 @@ VeResult ShowPage(const std::string& name) {
     ModsPostProcess(name, text);
     const std::string expanded = ExpandMarkers(text, *values);
     values->Release();
+
+    LanguageFolder folder;
 
     ReleaseAndClear(screen.page);
     if (!screen.browser) return kVeFail;
