@@ -90,11 +90,11 @@ int PageCount(int items, int perPage) { return (items + perPage - 1) / perPage; 
 std::string PackDetails(const PackRecord* active) {
     if (!active) return "<font size=8px>The game's original look.</font>\n";
     std::string details;
-    if (!active->author.empty()) details += "<font size=2>Author: " + EscapePackText(active->author) + "</font><br>\n";
+    if (!active->author.empty()) details += "<font size=2>Author: " + PageText(active->author) + "</font><br>\n";
     const std::string thumbnail = ModsThumbnail(active->thumbnail);
     if (!thumbnail.empty()) details += "<img src=\"" + thumbnail + "\"><br>\n";
     details += "<font size=3><a href=\"Menus\\packoptions.html\">Options</a></font><br>\n";
-    details += "<font size=8px>" + EscapePackText(active->description) + "</font>\n";
+    details += "<font size=8px>" + PageText(active->description, kLongestPackDescription) + "</font>\n";
     return details;
 }
 
@@ -115,7 +115,7 @@ std::string PackPage() {
     std::string entries;
     const int last = std::min(entryCount, (page + 1) * kEntriesPerPage);
     for (int entry = page * kEntriesPerPage; entry < last; ++entry) {
-        const std::string label = entry == 0 ? std::string("None") : EscapePackText(packs[size_t(entry - 1)].name);
+        const std::string label = entry == 0 ? std::string("None") : PageText(packs[size_t(entry - 1)].name);
         if (entry == activeEntry) {
             entries += "<font color=#ffd060>";
             entries += kBullet;
@@ -154,7 +154,7 @@ std::string OptionsPage() {
         const int last = std::min(optionCount, (page + 1) * kOptionsPerPage);
         for (int i = page * kOptionsPerPage; i < last; ++i) {
             const PackOption& option = active->options[size_t(i)];
-            content += "\n<tr><td width=187 height=34 align=left>" + EscapePackText(option.label) +
+            content += "\n<tr><td width=187 height=34 align=left>" + PageText(option.label) +
                        "</td><td width=8></td><td width=192 align=right>\n" + OptionWidget(option) +
                        "\n</td></tr><tr><td height=4></td><td></td><td></td></tr>\n";
         }
@@ -166,7 +166,7 @@ std::string OptionsPage() {
     if (pages > 1)
         footer += "&nbsp;&nbsp;&nbsp;" + PagerLink("command:packpage:", page + 1, pages, "Next") +
                   "&nbsp;&nbsp;&nbsp;(" + std::to_string(page + 1) + " / " + std::to_string(pages) + ")";
-    const std::string heading = active ? EscapePackText(active->name) : std::string("No shader pack");
+    const std::string heading = active ? PageText(active->name) : std::string("No shader pack");
     return FramedPage({"Shader pack options", heading, content, footer, "Menus\\shaderpack.html"});
 }
 
@@ -196,6 +196,15 @@ std::string EscapePackText(std::string_view text) {
         default: escaped += c;
         }
     }
+    return escaped;
+}
+
+std::string PageText(std::string_view text, size_t longest) {
+    std::string escaped = EscapePackText(text.substr(0, longest));
+    if (escaped.size() <= longest) return escaped;
+    const size_t entity = escaped.rfind('&', longest);
+    const size_t cut = entity != std::string::npos && escaped.find(';', entity) >= longest ? entity : longest;
+    escaped.resize(cut);
     return escaped;
 }
 

@@ -23,6 +23,13 @@ ModsState& Mods();
 // "&", "<", ">" as entities; '"' and '^' as apostrophes; all else copied.
 std::string EscapePackText(std::string_view text);
 
+// The browser reads a page a line of 1023 bytes at a time and drops the
+// rest of a longer line, tags included; a pack text is therefore cut (never
+// inside an entity) so that every generated line keeps its tags.
+inline constexpr size_t kLongestPackLabel = 255;
+inline constexpr size_t kLongestPackDescription = 767;
+std::string PageText(std::string_view text, size_t longest = kLongestPackLabel);
+
 // An option's widget on the options page.
 std::string OptionWidget(const PackOption& option);
 

@@ -25,13 +25,19 @@ std::string FormatValue(double value) {
     return text;
 }
 
-// A name that would end the attribute, form a ^marker^, or hold the ":"
-// that ends the name inside the command cannot be linked.
+// The browser keeps 127 bytes of a token: the quoted link
+// "command:packopt:NAME:VALUE" with the longest "%g" value (13 bytes).
+constexpr size_t kLongestLinkedName = 127 - 17 - 1 - 13 - 1;
+
+// A name that would end the attribute, form a ^marker^ or an entity, hold
+// the ":" that ends the name inside the command, or hold one of the bytes
+// the browser spaces out even between quotes cannot be linked.
 bool LinkableName(std::string_view name) {
-    if (name.empty()) return false;
+    if (name.empty() || name.size() > kLongestLinkedName) return false;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte <= ' ' || byte == 0x7f || std::string_view("\"^<>&:").find(c) != std::string_view::npos) return false;
+        if (byte <= ' ' || byte == 0x7f || std::string_view("\"^<>&:!#=[]{}").find(c) != std::string_view::npos)
+            return false;
     }
     return true;
 }
@@ -47,7 +53,7 @@ std::string ChoiceWidget(const PackOption& option, const std::string& command) {
     for (size_t i = 0; i < option.values.size(); ++i) {
         if (i > 0) widget += "&nbsp;&nbsp;";
         const std::string label =
-            std::string(kWidgetBullet) + EscapePackText(i < option.labels.size() ? option.labels[i] : std::string());
+            std::string(kWidgetBullet) + PageText(i < option.labels.size() ? option.labels[i] : std::string());
         if (std::fabs(option.values[i] - option.value) <= kChoiceTolerance)
             widget += "<font color=#ffd060>" + label + "</font>\n";
         else

@@ -159,6 +159,29 @@ TEST_F(ModsMenu, PackTextsAreEscaped) {
                            PackDetails("'homepage' &amp; 'more'")));
 }
 
+// The browser keeps 1023 bytes of a line: pack texts of any length leave
+// every generated line, and so every tag, whole.
+TEST_F(ModsMenu, LongPackTextsKeepEveryLineWhole) {
+    std::string longText;
+    while (longText.size() < 10000) longText += "Tom & Jerry <b> ";
+    std::string ini = "[pack]\nname = " + longText + "\nauthor = " + longText + "\ndescription = " + longText +
+                      "\n[option.mode]\ntype = choice\nlabels = " + longText + ", " + longText + "\nlabel = " +
+                      longText + "\n";
+    folder_.Write("shaders/long/pipeline.ini", ini);
+    ASSERT_TRUE(SetActivePack("long", false));
+    for (const char* page : {"Menus\\shaderpack.html", "Menus\\packoptions.html"}) {
+        const std::string text = Page(page);
+        size_t start = 0;
+        for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start))
+            EXPECT_LE(end - start, 1023u) << page << ": " << text.substr(start, 80);
+        EXPECT_NE(text.find("\">Back</a></b></font></center></td><td></td></tr>\n"), std::string::npos) << page;
+    }
+    EXPECT_EQ(PageText("a&b", 2), "a");  // never half an entity
+    EXPECT_EQ(PageText("ab&", 7), "ab&amp;");
+    EXPECT_EQ(PageText("ab&", 6), "ab");
+    EXPECT_EQ(PageText("abc&d", 7), "abc");
+}
+
 TEST_F(ModsMenu, ModsPage) {
     std::string expected =
         "<html><head><title>Mods</title></head>\n<body bgcolor=#777777 link=#000000 alink=#ffffff vlink=#000000 "
@@ -262,6 +285,12 @@ TEST(ModsWidgets, SlidersTogglesAndChoices) {
     unlinkable.name = "a b";
     PackOption marker = unlinkable;
     marker.name = "^x^";
+    PackOption spaced = MakeOption(OptionType::Toggle, 0, 1, 0, 1);
+    spaced.name = "a=b";
+    PackOption longestName = spaced;
+    longestName.name = std::string(95, 'n');
+    PackOption longName = spaced;
+    longName.name = std::string(96, 'n');
     const Case cases[] = {
         {"five positions, 0.6 on 0.5", MakeOption(OptionType::Slider, 0, 1, 0.25, 0.6),
          Slider({"D0", "0.25", "A", "0.75", "1"})},
@@ -284,10 +313,14 @@ TEST(ModsWidgets, SlidersTogglesAndChoices) {
         {"choice without values", empty, ""},
         {"a name with a blank", unlinkable, "0.5"},
         {"a name with markers", marker, "0.5"},
+        {"a name the browser spaces out", spaced, "1"},
+        {"a name longer than a link keeps", longName, "1"},
+        {"the longest linkable name", longestName, "<a href=\"command:packopt:" + longestName.name + ":0\">" +
+                                                       "<img src=\"Menus\\checkon.jpg\" rolloversrc=\"Menus\\checkonroll.jpg\"></a>"},
     };
     for (const Case& c : cases) EXPECT_EQ(OptionWidget(c.option), c.expected) << c.name;
     EXPECT_EQ(OptionWidget(unlinkable), "0.5");
-    EXPECT_EQ(log.CountContaining("cannot be named in a link"), 2);  // once per name
+    EXPECT_EQ(log.CountContaining("cannot be named in a link"), 4);  // once per name
 }
 
 TEST(ModsWidgets, BoundsPastSinglePrecision) {
