@@ -143,6 +143,26 @@ Colour SliderDefault(float u, float v) {
     return Mix(SliderBar(u, v, {0.6f, 0.6f, 0.55f, 1}), {0.85f, 0.85f, 0.8f, 1}, Inside(std::fabs(u - 0.5f) - 0.06f, 0.1f) * Inside(std::fabs(v - 0.5f) - 0.3f, 0.1f));
 }
 
+// The Mods menu's pages: the options frame's backdrop with a dark panel
+// behind the white text, and the Mods page's backdrop with a pale one
+// behind the black entries.
+Colour OptionsBackdrop(float u, float v) {
+    const float panel = std::max(std::fabs(u - 0.5f) - 0.31f, std::fabs(v - 0.6f) - 0.27f);
+    return Mix(Mix(Backdrop(u, v), {0, 0, 0, 1}, 0.35f), {0.06f, 0.06f, 0.08f, 1}, Inside(panel, 0.02f) * 0.85f);
+}
+
+Colour MainMenuBackdrop(float u, float v) {
+    const float panel = std::max(std::fabs(u - 0.5f) - 0.2f, std::fabs(v - 0.5f) - 0.3f);
+    return Mix(Backdrop(u, v), {0.8f, 0.77f, 0.68f, 1}, Inside(panel, 0.02f) * 0.8f);
+}
+
+// A slider's end: the bar's line ending in a post on the outer side.
+Colour SliderEnd(float u, float v, bool left) {
+    const float outer = left ? u : 1 - u;
+    return Mix(SliderBar(u, v, {0.6f, 0.6f, 0.55f, 1}), {0.85f, 0.85f, 0.8f, 1},
+               Inside(outer - 0.3f, 0.1f) * Inside(std::fabs(v - 0.5f) - 0.35f, 0.1f));
+}
+
 Colour CheckBox(float u, float v, bool on, bool rollover) {
     const Colour face = rollover ? Colour{0.35f, 0.32f, 0.22f, 1} : Colour{0.12f, 0.12f, 0.14f, 1};
     const float box = std::max(std::fabs(u - 0.5f), std::fabs(v - 0.5f));
@@ -307,6 +327,10 @@ std::vector<PictureRecipe> Recipes() {
         {"language/english/Menus/loadbar", PictureFormat::kJpeg, false, 16, 16, LoadBar},
         {"language/english/Menus/slidebar", PictureFormat::kJpeg, false, 16, 16, [](float u, float v) { return SliderBar(u, v, {0.6f, 0.6f, 0.55f, 1}); }},
         {"language/english/Menus/slidearrow", PictureFormat::kJpeg, false, 16, 16, SliderArrow},
+        {"language/english/Menus/options", PictureFormat::kJpeg, false, 640, 480, OptionsBackdrop},
+        {"language/english/Menus/mainmenu", PictureFormat::kJpeg, false, 640, 480, MainMenuBackdrop},
+        {"language/english/Menus/barleft", PictureFormat::kJpeg, false, 8, 16, [](float u, float v) { return SliderEnd(u, v, true); }},
+        {"language/english/Menus/barright", PictureFormat::kJpeg, false, 8, 16, [](float u, float v) { return SliderEnd(u, v, false); }},
         {"language/english/Menus/slidedefault", PictureFormat::kJpeg, false, 16, 16, SliderDefault},
         {"language/english/Menus/smslidebar", PictureFormat::kJpeg, false, 12, 12, [](float u, float v) { return SliderBar(u, v, {0.6f, 0.6f, 0.55f, 1}); }},
         {"language/english/Menus/smslidearrow", PictureFormat::kJpeg, false, 12, 12, SliderArrow},

@@ -271,6 +271,11 @@ const std::vector<std::string> kMarkerPictures = {
     "loadbar", "slidearrow", "slidebar", "slidedefault", "smslidearrow", "smslidebar", "smslidedefault", "checkon",
     "checkonroll", "checkoff", "checkoffroll", "smcheckon", "smcheckonroll", "smcheckoff", "smcheckoffroll"};
 
+// Pictures the Mods menu's generated pages show.
+const std::vector<std::string> kModsPictures = {"options", "mainmenu", "checkon", "checkonroll", "checkoff",
+                                                "checkoffroll", "barleft", "barright", "slidebar", "slidearrow",
+                                                "slidedefault"};
+
 const std::set<std::string> kParserTags = {"html", "/html", "head", "/head", "title", "/title", "body", "/body",
                                            "table", "/table", "tr", "/tr", "td", "/td", "th", "/th", "b", "/b",
                                            "i", "/i", "u", "/u", "nopad", "/nopad", "br", "p", "center",
@@ -289,6 +294,9 @@ TEST_F(DemoData, EveryPageTheGameOpensExists) {
     for (int n = 1; n <= 3; ++n) ExpectFile(kLanguage + "Missions\\" + std::to_string(n) + "\\mission.html", "\"command:continue\"");
     ExpectFile(kLanguage + "Menus\\studiologo.dff", "the title sequence");
     for (const std::string& picture : kMarkerPictures) ExpectFile(kLanguage + "Menus\\" + picture + ".jpg", "a marker's text");
+    for (const std::string& picture : kModsPictures) ExpectFile(kLanguage + "Menus\\" + picture + ".jpg", "the Mods menu");
+    const std::string main = fixtures::ReadFile(kDemoFolder / (kLanguage + "Menus/main.html"));
+    EXPECT_NE(main.find("href=\"^homepage^\""), std::string::npos) << "the link the Mods menu turns into its own";
     for (const std::string& page : kResultPages) ExpectFile(kLanguage + page, "\"victoryurl\" or \"defeaturl\"");
 }
 
@@ -327,6 +335,7 @@ TEST_F(DemoData, PagesUseOnlyWhatTheMenusAndTheParserKnow) {
                     continue;
                 }
                 if (value == "^victoryurl^" || value == "^defeaturl^") continue;  // see EveryPageTheGameOpensExists
+                if (value == "^homepage^") continue;  // becomes the Mods page's link
                 if (EndsWith(Lower(value), ".html")) {
                     ExpectFile(kLanguage + value, page);
                     continue;

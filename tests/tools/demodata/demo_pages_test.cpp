@@ -16,6 +16,7 @@
 #include "game/menus/run_page.h"
 #include "game/startup/game_main.h"
 #include "game/startup/menu_loop.h"
+#include "tests/fixtures/environment.h"
 #include "tests/fixtures/gl_context.h"
 #include "tests/fixtures/loaded_libraries.h"
 #include "tests/fixtures/log_capture.h"
@@ -81,6 +82,12 @@ TEST(DemoData, EveryPageOpensInTheMenusWithoutErrors) {
     fs::copy(fs::path(CORVUS_DEMO_DIR) / "game", data, fs::copy_options::recursive);
     g_pages = PagesOf(data / "language" / "english");
     ASSERT_GE(g_pages.size(), 33u);
+    // The Mods menu's pages, with the demo pack active so that the pack
+    // page shows its thumbnail and the options page every kind of widget.
+    for (const char* generated : {"Menus\\mods.html", "Menus\\shaderpack.html", "Menus\\packoptions.html"})
+        g_pages.push_back(generated);
+    ASSERT_TRUE(fs::exists(data / "shaders/daylight/thumbnail.png"));
+    fixtures::SetVariable("CORVUS_PACK", "daylight");
 
     LogCapture log;
     {
@@ -88,6 +95,10 @@ TEST(DemoData, EveryPageOpensInTheMenusWithoutErrors) {
         EXPECT_EQ(GameMain(nullptr, nullptr, "", 1), 0) << log.All();
     }
     SetGameMessageBox(nullptr);
+    fixtures::SetVariable("CORVUS_PACK", nullptr);
+    EXPECT_GE(log.CountStartingWith("shaders: pack \"Daylight\""), 1) << log.All();
+    std::error_code error;
+    EXPECT_FALSE(fs::is_empty(data / "shaders/.thumbs", error) || error) << "no thumbnail was made";
     EXPECT_TRUE(g_unopenedPages.empty()) << g_unopenedPages.front() << " and " << g_unopenedPages.size() - 1 << " more";
     for (const char* trouble : {"Menus: cannot read the picture", "Menus: cannot open the page", "could not be opened",
                                 "Couldn't load raster", "picture path longer"})
