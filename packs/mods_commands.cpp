@@ -26,8 +26,12 @@ void ChoosePack(std::string_view argument) {
     if (argument == "none") SetActivePack("none", true);
     else {
         const int index = CommandNumber(argument);
-        const std::vector<PackRecord> packs = ListPacks();
-        if (index >= 0 && size_t(index) < packs.size()) SetActivePack(packs[size_t(index)].folderName, true);
+        // The list the page showed, whose positions the links name.
+        const std::vector<PackRecord>& packs = ModsPackList();
+        if (index >= 0 && size_t(index) < packs.size()) {
+            const std::string folderName = packs[size_t(index)].folderName;
+            SetActivePack(folderName, true);
+        }
     }
     Mods().optionsPage = 0;
     Mods().listPage = -1;

@@ -99,7 +99,7 @@ std::string PackDetails(const PackRecord* active) {
 }
 
 std::string PackPage() {
-    const std::vector<PackRecord> packs = ListPacks();
+    const std::vector<PackRecord>& packs = ModsPackList();
     const PackRecord* active = ActivePack();
     const int entryCount = int(std::min<size_t>(packs.size(), size_t(INT32_MAX - kEntriesPerPage))) + 1;
     int activeEntry = 0;

@@ -1,10 +1,12 @@
 #pragma once
 // The Mods menu's run state and the pieces its files share.
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "packs/pack_record.h"
 
@@ -16,6 +18,11 @@ struct ModsState {
     std::map<std::string, std::string> thumbnails;  // thumbnail path -> page reference (empty: none)
     bool testCommandsRun = false;
     std::set<std::string> unlinkableLogged;  // option names already reported
+    // The listed packs (mods_pack_list.cpp) and what says they are current.
+    std::vector<PackRecord> packList;
+    std::string packListRoot;
+    std::filesystem::file_time_type packListFolderTime;
+    std::filesystem::file_time_type packListMade;
 };
 
 ModsState& Mods();
@@ -29,6 +36,10 @@ std::string EscapePackText(std::string_view text);
 inline constexpr size_t kLongestPackLabel = 255;
 inline constexpr size_t kLongestPackDescription = 767;
 std::string PageText(std::string_view text, size_t longest = kLongestPackLabel);
+
+// The packs as the pack page lists them, read again when the "shaders"
+// folder changes.
+const std::vector<PackRecord>& ModsPackList();
 
 // An option's widget on the options page.
 std::string OptionWidget(const PackOption& option);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -147,6 +148,35 @@ TEST_F(ModsMenu, PackPages) {
         for (const std::string& command : c.commands) EXPECT_TRUE(Command(command));
         EXPECT_EQ(Page("Menus\\shaderpack.html"), c.expected);
     }
+}
+
+// The listing is kept while the "shaders" folder keeps its time, unless
+// that time is too close to the listing to tell a change from none.
+TEST_F(ModsMenu, PackListIsKeptWhileTheFolderIsUnchanged) {
+    MakePacks(1);
+    const std::filesystem::path root = folder_.path() / "shaders";
+    const auto backdate = [&root] {
+        std::filesystem::last_write_time(root, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    backdate();
+    EXPECT_NE(Page("Menus\\shaderpack.html").find("Pack 1"), std::string::npos);
+    const auto time = std::filesystem::last_write_time(root);
+    folder_.Write("shaders/p1/pipeline.ini", "[pack]\nname = Renamed\n");
+    std::filesystem::last_write_time(root, time);
+    EXPECT_NE(Page("Menus\\shaderpack.html").find("Pack 1"), std::string::npos);  // kept
+
+    folder_.Write("shaders/p2/pipeline.ini", "[pack]\nname = Pack 2\n");  // a new folder
+    std::string page = Page("Menus\\shaderpack.html");
+    EXPECT_NE(page.find("Renamed"), std::string::npos);
+    EXPECT_NE(page.find("Pack 2"), std::string::npos);
+    // The links index the list the page showed.
+    EXPECT_TRUE(Command("command:packset:0"));
+    ASSERT_NE(ActivePack(), nullptr);
+    EXPECT_EQ(ActivePack()->folderName, "p2");
+
+    // Listed within the clock's resolution of the folder's time: read again.
+    folder_.Write("shaders/p2/pipeline.ini", "[pack]\nname = Again\n");
+    EXPECT_NE(Page("Menus\\shaderpack.html").find("Again"), std::string::npos);
 }
 
 TEST_F(ModsMenu, PackTextsAreEscaped) {
