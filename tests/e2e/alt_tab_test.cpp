@@ -32,22 +32,22 @@ int PlayTheWindowSystem(void*, SDL_Event* event) {
 }
 
 TEST(AltTab, TheMenusWaitForTheFocusAndTakeNoInputMeanwhile) {
-    // On main: "Options" at (317, 255), "Leave the airfield" 36 lower.
+    // On main: "Options" at (317, 246), "Leave the airfield" 54 lower.
     in_process_game::ScriptWriter script;
     script.At(300, "key F10 down");
     script.At(350, "key F10 up");
     script.At(500, "move -1000 -1000");
-    script.At(600, "move 307 253");
+    script.At(600, "move 307 244");
     script.At(1000, "key Left_Alt down");
     script.At(1050, "key Tab down");
     script.At(1100, "key Tab up");
     script.At(1150, "key Left_Alt up");
     script.At(1600, "down 1");  // away: not a click on "Options"
     script.At(1650, "up 1");
-    script.At(1700, "move 0 36");  // away: the pointer stays
+    script.At(1700, "move 0 54");  // away: the pointer stays
     script.At(2500, "key F11 down");
     script.At(2550, "key F11 up");
-    script.At(3500, "move 0 36");
+    script.At(3500, "move 0 54");
     script.At(4000, "down 1");  // back: "Leave the airfield"
     script.At(4050, "up 1");
     script.At(9000, "quit");

@@ -4,11 +4,11 @@
 // made by typing a name on the roster page; a pilot retired only once the
 // player confirms; and a key captured for the guns on the controls page.
 
+#include "tests/fixtures/bmp_pixels.h"
 #include "tests/fixtures/child_process.h"
 #include "tests/fixtures/leak_options.h"
 #include "tests/fixtures/script_timing.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/e2e/bmp_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using e2e::BmpPixel;
-using e2e::Rgb;
-
-// Whether some pixel of the box matches.
-template <typename Match>
-bool AnyPixelIn(const std::string& bmp, int left, int top, int right, int bottom, Match match) {
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            if (match(BmpPixel(bmp, x, y))) return true;
-    return false;
-}
-
-// The pointer's arrow colour somewhere in the box.
-bool PointerIn(const std::string& bmp, int left, int top, int right, int bottom) {
-    return AnyPixelIn(bmp, left, top, right, bottom,
-                      [](Rgb pixel) { return pixel.r > 200 && pixel.g > 150 && pixel.g < 200 && pixel.b < 110; });
-}
+using fixtures::AnyPixelIn;
+using fixtures::BmpPixel;
+using fixtures::PointerIn;
+using fixtures::Rgb;
 
 // Link colour of the demo pages (#F0C060) somewhere in the box.
 bool LinkTextIn(const std::string& bmp, int left, int top, int right, int bottom) {
@@ -94,7 +80,7 @@ TEST(MenuFlow, VolumeSliderIsSavedOnTheWayBackToMain) {
     // Main: the sky at the top, the white title, dark ground, the pointer on
     // the spot the script left it.
     const std::string shot = fixtures::ReadFile(data / "screenshot.bmp");
-    const Rgb sky = BmpPixel(shot, 20, 20), title = BmpPixel(shot, 320, 175), ground = BmpPixel(shot, 320, 470);
+    const Rgb sky = BmpPixel(shot, 20, 20), title = BmpPixel(shot, 320, 166), ground = BmpPixel(shot, 320, 470);
     EXPECT_GT(sky.b, sky.r);
     EXPECT_GT(sky.b, 60);
     EXPECT_EQ(title.r + title.g + title.b, 3 * 255);
