@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/menu_browser.h"
 #include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "framework/factory.h"
@@ -61,18 +62,6 @@ struct Rig {
     std::string text = MenuPage();
     int opened = 0;
 
-    IPortImage* NewImage(int width, int height) {
-        IPortImageParams* params = nullptr;
-        images->CreateParams(&params);
-        params->SetValue(kImageKeyWidth, width);
-        params->SetValue(kImageKeyHeight, height);
-        params->SetValue(kImageKeyFormat, kImageFormat8888);
-        IPortImage* image = nullptr;
-        params->CreateImage(&image);
-        params->Release();
-        return image;
-    }
-
     explicit Rig(float scale) {
         fixtures::RegisterBrowserClasses(CreateFontReader);
         fixtures::AddFile(storage, "menu.html", text);
@@ -83,25 +72,13 @@ struct Rig {
         images = static_cast<IPortImageFactory*>(made);
         images->CreateParams(&rasterParams);
         rasterParams->SetValue(kImageKeyFormat, kImageFormat8888);
-        surface = NewImage(int(640 * scale), int(480 * scale));
+        surface = bench::NewImage(images, int(640 * scale), int(480 * scale));
         if (scale != 1) port::images::SetDisplayTransform(surface, {scale, scale, 0, 0});
-        void* object = nullptr;
-        Ve_CreateInstance(kClassHtmlBlitBrowser, kIidHtmlBlitBrowser, &object);
-        browser = static_cast<IVeHtmlBlitBrowser*>(object);
-        Ve_CreateInstance(kClassComHash, kIidComHash, &object);
-        auto* setup = static_cast<IVeComHash*>(object);
-        surface->AddRef();
-        setup->Set("rpPrimary", surface);
-        rasterParams->AddRef();
-        setup->Set("rcpCreate", rasterParams);
-        browser->Setup(storage, setup);
-        setup->Release();
-        const VeRect clip{0, 0, 640, 480};
-        browser->SetClip(&clip);
+        browser = bench::NewMenuBrowser(storage, surface, rasterParams);
         browser->OpenPage("menu.html", &page);
 
         // The finished picture: the page drawn at scale 1 and kept.
-        finished = NewImage(640, 480);
+        finished = bench::NewImage(images, 640, 480);
         if (scale == 1) {
             page->Draw(0, 0);
             finished->CopyFrom(nullptr, surface, nullptr);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/menu_browser.h"
 #include "bench/smoke.h"
 #include "bench/time_reporter.h"
 #include "framework/factory.h"
@@ -61,26 +62,8 @@ struct Rig {
         images = static_cast<IPortImageFactory*>(made);
         images->CreateParams(&rasterParams);
         rasterParams->SetValue(kImageKeyFormat, kImageFormat8888);
-        IPortImageParams* surfaceParams = nullptr;
-        images->CreateParams(&surfaceParams);
-        surfaceParams->SetValue(kImageKeyWidth, 640);
-        surfaceParams->SetValue(kImageKeyHeight, 480);
-        surfaceParams->SetValue(kImageKeyFormat, kImageFormat8888);
-        surfaceParams->CreateImage(&surface);
-        surfaceParams->Release();
-        void* object = nullptr;
-        Ve_CreateInstance(kClassHtmlBlitBrowser, kIidHtmlBlitBrowser, &object);
-        browser = static_cast<IVeHtmlBlitBrowser*>(object);
-        Ve_CreateInstance(kClassComHash, kIidComHash, &object);
-        auto* setup = static_cast<IVeComHash*>(object);
-        surface->AddRef();
-        setup->Set("rpPrimary", surface);
-        rasterParams->AddRef();
-        setup->Set("rcpCreate", rasterParams);
-        browser->Setup(storage, setup);
-        setup->Release();
-        const VeRect clip{0, 0, 640, 480};
-        browser->SetClip(&clip);
+        surface = bench::NewImage(images, 640, 480);
+        browser = bench::NewMenuBrowser(storage, surface, rasterParams);
 
         // Every picture the pages ask for, under the name they ask by, so
         // that opening prepares real pictures.

@@ -5,10 +5,7 @@
 // player confirms; and a key captured for the guns on the controls page.
 
 #include "tests/fixtures/bmp_pixels.h"
-#include "tests/fixtures/child_process.h"
-#include "tests/fixtures/leak_options.h"
-#include "tests/fixtures/script_timing.h"
-#include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/scripted_menus.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +42,8 @@ fs::path RunMenus(const fixtures::TempFolder& work, const char* startPage, const
         work.Write("data/corvus.ini", settings);
     }
 
-    fixtures::ChildRun run;
-    run.program = CORVUS_PORT_PROGRAM;
-    run.environment["CORVUS_DATA"] = data.string();
-    run.environment["CORVUS_MENU_PAGE"] = startPage;
-    run.environment["CORVUS_INPUT_SCRIPT"] = work.Write("script.txt", fixtures::WithStartSlack(script)).string();
-    run.environment["CORVUS_SCREENSHOT"] = "10";
-    run.environment["SDL_VIDEODRIVER"] = "offscreen";
-    run.environment["SDL_AUDIODRIVER"] = "dummy";
-    run.environment["LSAN_OPTIONS"] = fixtures::GameLeakOptions(work);
-    const fixtures::ChildResult result = fixtures::RunChild(run);
+    const fixtures::ChildResult result =
+        fixtures::RunChild(fixtures::ScriptedMenus(CORVUS_PORT_PROGRAM, work, data, startPage, script));
     EXPECT_EQ(result.exitCode, 0);
     return data;
 }

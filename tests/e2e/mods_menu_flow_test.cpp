@@ -9,10 +9,7 @@
 // highlighted and the original look's text.
 
 #include "tests/fixtures/bmp_pixels.h"
-#include "tests/fixtures/child_process.h"
-#include "tests/fixtures/leak_options.h"
-#include "tests/fixtures/script_timing.h"
-#include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/scripted_menus.h"
 
 #include <gtest/gtest.h>
 
@@ -99,15 +96,7 @@ fs::path CopyDemoWithTestPack(const fixtures::TempFolder& work) {
 
 void RunGame(const fixtures::TempFolder& work, const fs::path& data, const char* startPage, const std::string& script,
              const std::map<std::string, std::string>& extra = {}) {
-    fixtures::ChildRun run;
-    run.program = CORVUS_PORT_PROGRAM;
-    run.environment["CORVUS_DATA"] = data.string();
-    run.environment["CORVUS_MENU_PAGE"] = startPage;
-    run.environment["CORVUS_INPUT_SCRIPT"] = work.Write("script.txt", fixtures::WithStartSlack(script)).string();
-    run.environment["CORVUS_SCREENSHOT"] = "10";
-    run.environment["SDL_VIDEODRIVER"] = "offscreen";
-    run.environment["SDL_AUDIODRIVER"] = "dummy";
-    run.environment["LSAN_OPTIONS"] = fixtures::GameLeakOptions(work);
+    fixtures::ChildRun run = fixtures::ScriptedMenus(CORVUS_PORT_PROGRAM, work, data, startPage, script);
     for (const auto& [name, value] : extra) run.environment[name] = value;
     EXPECT_EQ(fixtures::RunChild(run).exitCode, 0) << startPage;
 }
