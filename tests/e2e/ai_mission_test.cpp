@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
-#include "tests/fixtures/child_process.h"
-#include "tests/fixtures/leak_options.h"
-#include "tests/fixtures/script_timing.h"
-#include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/demo_game_run.h"
 
 namespace {
 
@@ -38,26 +36,16 @@ TEST(AiMission, ResultsOfPilotedMissions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fixtures::TempFolder work;
-        const fs::path data = work.path() / "data";
-        fs::copy(fs::path(CORVUS_DEMO_DIR) / "game", data, fs::copy_options::recursive);
-        const fs::path missionFile = data / "missions" / "1" / "mission.ini";
-        std::string mission = fixtures::ReadTextFile(missionFile);
-        ASSERT_TRUE(ReplaceOnce(mission, "[mission]\nGroup7=-50\n", std::string("[mission]\n") + c.groups));
-        mission += c.added;
-        work.Write("data/missions/1/mission.ini", mission);
-        fixtures::ChildRun run;
-        run.program = CORVUS_PORT_PROGRAM;
-        run.environment["CORVUS_DATA"] = data.string();
-        run.environment["CORVUS_MISSION"] = "1";
-        run.environment["CORVUS_INPUT_SCRIPT"] =
-            work.Write("script.txt", fixtures::WithStartSlack(std::to_string(c.quitMs) + " quit\n")).string();
-        run.environment["SDL_VIDEODRIVER"] = "offscreen";
-        run.environment["SDL_AUDIODRIVER"] = "dummy";
-        run.environment["LSAN_OPTIONS"] = fixtures::GameLeakOptions(work);
-        run.timeoutSeconds = 180;
-        const fixtures::ChildResult result = fixtures::RunChild(run);
-        const std::string log = fixtures::ReadTextFile(data / "corvus_port.log");
-        EXPECT_EQ(result.exitCode, 0) << log;
+        bool rewritten = false;
+        const fixtures::GameRun run = fixtures::RunDemoGame(
+            work, {{"CORVUS_MISSION", "1"}}, std::to_string(c.quitMs) + " quit\n", [&](const fs::path& data) {
+                std::string mission = fixtures::ReadTextFile(data / "missions" / "1" / "mission.ini");
+                rewritten = ReplaceOnce(mission, "[mission]\nGroup7=-50\n", std::string("[mission]\n") + c.groups);
+                work.Write("data/missions/1/mission.ini", mission + c.added);
+            });
+        ASSERT_TRUE(rewritten);
+        const std::string& log = run.log;
+        EXPECT_EQ(run.exitCode, 0) << log;
         const std::string line = "TwOpGame: mission 1 ends with result " + std::to_string(c.result) + " ";
         EXPECT_NE(log.find(line), std::string::npos) << log;
     }

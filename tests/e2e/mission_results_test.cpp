@@ -3,8 +3,8 @@
 // result its goals call for, and the demo's first mission shows its world,
 // the player's plane and the cockpit display with nothing in the error log.
 
-#include "tests/e2e/bmp_pixels.h"
-#include "tests/e2e/demo_game_run.h"
+#include "tests/fixtures/demo_game_run.h"
+#include "tests/fixtures/bmp_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -64,16 +64,16 @@ TEST(MissionResults, TimeLimitCrashAndBombedTargetEndTheirMissions) {
         SCOPED_TRACE(c.what);
         fixtures::TempFolder work;
         const std::string mission = std::string(kMissionHead) + "\n[mission]\n" + c.goals + c.objects;
-        const e2e::GameRun run = e2e::RunDemoGame(work, {{"CORVUS_MISSION", "9"}}, c.script,
+        const fixtures::GameRun run = fixtures::RunDemoGame(work, {{"CORVUS_MISSION", "9"}}, c.script,
                                                   [&](const fs::path&) { work.Write("data/missions/9/mission.ini", mission); });
         EXPECT_EQ(run.exitCode, 0) << run.log;
         const std::string ended = "TwOpGame: mission 9 ends with result " + std::to_string(c.result) + " ";
-        EXPECT_GE(e2e::CountOf(run.log, ended), 1) << run.log;
-        EXPECT_EQ(e2e::CountOf(run.log, "TwOpGame: mission 9 ends with result "), e2e::CountOf(run.log, ended))
+        EXPECT_GE(fixtures::CountOf(run.log, ended), 1) << run.log;
+        EXPECT_EQ(fixtures::CountOf(run.log, "TwOpGame: mission 9 ends with result "), fixtures::CountOf(run.log, ended))
             << run.log;
         // Played again after each end.
-        EXPECT_EQ(e2e::CountOf(run.log, "TwOpGame_Start(mission 9, players 1)"), 1) << run.log;
-        EXPECT_GE(e2e::CountOf(run.log, "TwOpGame_Restart: "), 1) << run.log;
+        EXPECT_EQ(fixtures::CountOf(run.log, "TwOpGame_Start(mission 9, players 1)"), 1) << run.log;
+        EXPECT_GE(fixtures::CountOf(run.log, "TwOpGame_Restart: "), 1) << run.log;
         EXPECT_NE(fixtures::ReadTextFile(run.data / "corvus.ini").find("[graphics]"), std::string::npos);
     }
 }
@@ -81,15 +81,15 @@ TEST(MissionResults, TimeLimitCrashAndBombedTargetEndTheirMissions) {
 TEST(DemoMission, ShowsTheWorldThePlayersPlaneAndTheCockpitDisplay) {
     fixtures::TempFolder work;
     // Full throttle down the runway; the run ends before the raiders come.
-    const e2e::GameRun run =
-        e2e::RunDemoGame(work, {{"CORVUS_MISSION", "1"}}, "0 key r down\n4000 key r up\n5000 quit\n");
+    const fixtures::GameRun run =
+        fixtures::RunDemoGame(work, {{"CORVUS_MISSION", "1"}}, "0 key r down\n4000 key r up\n5000 quit\n");
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_EQ(e2e::CountOf(run.log, "TwOpGame_Start(mission 1, players 1)"), 1) << run.log;
+    EXPECT_EQ(fixtures::CountOf(run.log, "TwOpGame_Start(mission 1, players 1)"), 1) << run.log;
     EXPECT_EQ(fixtures::ReadTextFile(run.data / "TarnwingErrorLog.txt"), "");
 
     const std::string shot = fixtures::ReadFile(run.data / "screenshot.bmp");
-    const e2e::Rgb sky = e2e::BmpPixel(shot, 320, 10), ground = e2e::BmpPixel(shot, 320, 470);
-    const e2e::Rgb dial = e2e::BmpPixel(shot, 64, 64);
+    const fixtures::Rgb sky = fixtures::BmpPixel(shot, 320, 10), ground = fixtures::BmpPixel(shot, 320, 470);
+    const fixtures::Rgb dial = fixtures::BmpPixel(shot, 64, 64);
     EXPECT_GT(sky.b, sky.r) << "sky " << sky.r << " " << sky.g << " " << sky.b;
     EXPECT_GT(ground.g, ground.b) << "ground " << ground.r << " " << ground.g << " " << ground.b;
     // The speed dial's dark face in the top-left corner.

@@ -2,7 +2,7 @@
 // the video page with its screen test, confirmed or left to run out, and a
 // CORVUS_MISSION run, which ends by itself while missions cannot start.
 
-#include "tests/e2e/demo_game_run.h"
+#include "tests/fixtures/demo_game_run.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,12 @@ std::pair<std::int32_t, std::int32_t> BmpSize(const std::string& bmp) {
     return {width, height < 0 ? -height : height};
 }
 
-using e2e::CountOf;
-using e2e::GameRun;
+using fixtures::CountOf;
+using fixtures::GameRun;
 
 GameRun RunGame(const fixtures::TempFolder& work, const std::map<std::string, std::string>& switches,
                 const std::string& script) {
-    return e2e::RunDemoGame(work, switches, script);
+    return fixtures::RunDemoGame(work, switches, script);
 }
 
 TEST(VideoModeChange, ScreenTestKeepsAConfirmedModeAndUndoesAnUnconfirmedOne) {
