@@ -4,13 +4,16 @@
 #include "game/ground/ground_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "framework/ive_property.h"
 #include "game/errors/error_log.h"
 #include "game/landscape/map_settings.h"
 #include "game/objects/clump_file.h"
+#include "gfx/core/geometry.h"
 #include "gfx/core/intersect.h"
+#include "gfx/core/material.h"
 #include "gfx/core/texture.h"
 #include "gfx/core/world.h"
 #include "startup/log.h"
@@ -19,11 +22,35 @@ namespace game {
 namespace {
 
 constexpr const char* kGroundModule = "twopgroundobject";
+constexpr const char* kVehicleModule = "twopaiground";
 constexpr std::size_t kMaxSoundName = 31;
 
+// A name that does not fit the game's 32-byte path is refused whole: a
+// cut name would play some other file or none.
 void ReadSoundName(IVeProperty* sheet, const char* key, std::string* out) {
     const std::string name = PropertyText(sheet, key);
-    if (!name.empty()) *out = ("Sound\\" + name).substr(0, kMaxSoundName);
+    if (name.empty()) return;
+    const std::string path = "Sound\\" + name;
+    if (path.size() > kMaxSoundName) {
+        TwErrorReportDetail(kGroundModule, __LINE__, "Sound file name longer than 31 characters:", path.c_str());
+        return;
+    }
+    *out = path;
+}
+
+// Armament keys: absent, junk, -1 or anything the guns cannot use means
+// the default, as in plane.ini.
+float ArmamentValue(IVeProperty* sheet, const char* key, float fallback, bool zeroAllowed) {
+    const float value = PropertyFloat(sheet, key, fallback);
+    if (!std::isfinite(value) || value < 0 || (value == 0 && !zeroAllowed)) return fallback;
+    return value;
+}
+
+void LightStageModel(gfx::Clump* model, const GroundArchetypeData& data) {
+    for (gfx::Atomic* atomic : model->atomics)
+        if (atomic->geometry)
+            for (gfx::Material* material : atomic->geometry->materials)
+                material->surface = {data.ambient, data.specular, data.diffuse};
 }
 
 struct HighestHit {
@@ -59,10 +86,17 @@ void ReadGroundSettings(IVeProperty* sheet, GroundArchetypeData* out, std::vecto
             }
         }
     }
-    out->endurance = 30.0f;
+    out->endurance = kDefaultGroundEndurance;
     out->soft = false;
+    if (!VeFailed(sheet->SelectSection("appearance"))) {
+        out->diffuse = PropertyFloat(sheet, "diffuse", 1);
+        out->ambient = PropertyFloat(sheet, "ambient", 1);
+        out->specular = PropertyFloat(sheet, "specular", 1);
+    }
     if (!VeFailed(sheet->SelectSection("physics"))) {
-        out->endurance = PropertyFloat(sheet, "endurance", 30.0f);
+        out->endurance = PropertyFloat(sheet, "endurance", kDefaultGroundEndurance);
+        // NaN would leave the object beyond harm and infinity beyond its stages.
+        if (!std::isfinite(out->endurance)) out->endurance = kDefaultGroundEndurance;
         out->soft = sheet->GetStringLength("soft") > 0;
     }
     if (!VeFailed(sheet->SelectSection("sound"))) {
@@ -70,6 +104,36 @@ void ReadGroundSettings(IVeProperty* sheet, GroundArchetypeData* out, std::vecto
         ReadSoundName(sheet, "explosion", &out->explosionSound);
         ReadSoundName(sheet, "breakage", &out->breakageSound);
     }
+}
+
+void ReadVehicleSettings(IVeProperty* sheet, VehicleArchetypeData* out) {
+    *out = VehicleArchetypeData();
+    if (!sheet) return;
+    if (!VeFailed(sheet->SelectSection("sound"))) {
+        ReadSoundName(sheet, "gunfire", &out->gunSound);
+        ReadSoundName(sheet, "altgunfire", &out->altGunSound);
+    }
+    if (VeFailed(sheet->SelectSection("armaments"))) return;
+    const VehicleArchetypeData defaults;
+    out->fireRate = ArmamentValue(sheet, "firerate", defaults.fireRate, false);
+    if (out->fireRate > kMaxVehicleFireRate) {
+        TwErrorReportDetail(kVehicleModule, __LINE__, "Fire rate cut to 600:", PropertyText(sheet, "firerate").c_str());
+        out->fireRate = kMaxVehicleFireRate;
+    }
+    out->fireOn = ArmamentValue(sheet, "fireon", defaults.fireOn, true);
+    out->burstCycle = out->fireOn + ArmamentValue(sheet, "fireoff", 0, true);
+}
+
+bool LoadVehicleArchetype(const char* name, VehicleArchetypeData* out) {
+    const std::string path = std::string(".\\objects\\ground\\") + name + "\\ground.ini";
+    IVeProperty* sheet = LoadPropertyFile(path.c_str());
+    if (!sheet) {
+        TwErrorReport(kVehicleModule, __LINE__, ("Couldn't open AI file " + path).c_str());
+        return false;
+    }
+    ReadVehicleSettings(sheet, out);
+    sheet->Release();
+    return true;
 }
 
 bool LoadGroundArchetype(const char* name, GroundArchetypeData* out) {
@@ -91,6 +155,7 @@ bool LoadGroundArchetype(const char* name, GroundArchetypeData* out) {
             if (out->stageCount == 0) break;  // no intact model: nothing else counts
             continue;
         }
+        LightStageModel(clump, *out);
         out->stages[out->stageCount++] = clump;
     }
     gfx::SetImagePath(previousPath.c_str());

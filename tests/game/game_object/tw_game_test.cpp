@@ -304,7 +304,7 @@ TEST(TwGame, CheatsAndFactorsComeFromTheStartRecord) {
     EXPECT_EQ(run.game->GetDifficultyFactor(), 2.0f);
 }
 
-TEST(TwGroundObject, DeadAtExactlyItsEnduranceForGroupsAndGoals) {
+TEST(TwGroundObject, DeadAboveItsEnduranceForGroupsAndGoals) {
     GameRun run;
     auto* ground = CreateInstanceAs<ITwGroundObject>(kClassTwGroundObject, kIidTwGroundObject);
     ASSERT_NE(ground, nullptr);
@@ -317,7 +317,10 @@ TEST(TwGroundObject, DeadAtExactlyItsEnduranceForGroupsAndGoals) {
     ASSERT_EQ(run.Start(), kVeOk);
     EXPECT_EQ(ground->Damage(29.0f, 0), kVeFail) << "a hit that does not destroy";
     EXPECT_FALSE(ground->IsDead());
-    EXPECT_EQ(ground->Damage(1.0f, 0), kVeOk) << "the destroying hit";
+    EXPECT_EQ(ground->Damage(1.0f, 0), kVeFail) << "exactly the endurance still stands";
+    EXPECT_FALSE(ground->IsDead());
+    EXPECT_EQ(run.game->GetGroupAlive(2), 100.0f);
+    EXPECT_EQ(ground->Damage(0.5f, 0), kVeOk) << "the destroying hit";
     EXPECT_TRUE(ground->IsDead());
     EXPECT_EQ(ground->Damage(5.0f, 0), kVeFail) << "destroyed once";
     EXPECT_EQ(run.game->GetGroupAlive(2), 0.0f);

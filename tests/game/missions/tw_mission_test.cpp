@@ -104,12 +104,15 @@ TEST(TwMission, PlacesListedObjectsOnTheGroundAndSkipsUnlistedArchetypes) {
     EXPECT_EQ(run.game->GetGroupAlive(2), 100.0f);
 }
 
-TEST(TwMission, ADestroyGoalIsMetByAHitToExactlyTheEndurance) {
+TEST(TwMission, ADestroyGoalIsMetByAHitAboveTheEndurance) {
     MissionFolder run;
     ASSERT_EQ(run.Start(1), kVeOk);
     run.Frames(3, 17);
     EXPECT_EQ(run.game->GetResult(), 0);
     run.game->FindById(1)->Damage(30.0f, 0);
+    run.Frames(2, 17);
+    EXPECT_EQ(run.game->GetResult(), 0) << "exactly the endurance still stands";
+    run.game->FindById(1)->Damage(0.5f, 0);
     run.Frames(2, 17);
     EXPECT_EQ(run.game->GetResult(), game::kResultVictory);
     EXPECT_EQ(run.game->GetScore(), 500 + 100);
