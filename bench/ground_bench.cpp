@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
                                   std::pair{"BM_StageChangeStep", &BM_StageChangeStep}, std::pair{"BM_PlainStep", &BM_PlainStep}})
         bench::Register(name, function, smoke, {.minTime = 1.0});
     benchmark::Initialize(&argc, argv);
-    bench::TimeReporter reporter;
+    bench::TimeReporter reporter(bench::TimeReporter::Clock::Processor);  // the machine is shared
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.Time("BM_GroundAndVehicleStep"), common = reporter.Time("BM_CommonObjectStep");
     const double changing = reporter.Time("BM_StageChangeStep"), still = reporter.Time("BM_PlainStep");

@@ -47,7 +47,7 @@ public:
     VeResult Init(const TwInstanceRecord* record) override {
         const auto* placed = static_cast<const TwVehicleInstanceRecord*>(record);
         targetGroup_ = placed ? placed->targetGroup : kDefaultTargetGroup;
-        gun_.turningAngle = placed ? placed->turningAngle : 0.0f;
+        gun_.SetTurningAngle(placed ? placed->turningAngle : 0.0f);
         gun_.range = placed ? placed->range : kDefaultVehicleRange;
         const auto* archetype =
             record ? static_cast<const VehicleArchetypeData*>(ObjectPointer(record->archetype, kPropVehicleArchetypeData)) : nullptr;

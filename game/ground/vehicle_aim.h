@@ -4,13 +4,20 @@
 // launch matrix of a bullet and the turret's turn towards the aim. See
 // vehicle_aim.cpp.
 
+#include <cmath>
+
 #include "gfx/core/matrix.h"
 
 namespace game {
 
 struct VehicleGun {
     float turningAngle = 0;  // full width of the firing cone, radians
+    float coneCosine = 1;    // cos(turningAngle / 2): the aim must beat it
     float range = 300;       // horizontal reach
+    void SetTurningAngle(float angle) {
+        turningAngle = angle;
+        coneCosine = std::cos(angle * 0.5f);
+    }
 };
 
 struct AimTarget {
