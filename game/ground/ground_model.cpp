@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/factory.h"
 #include "framework/ive_property.h"
 #include "game/errors/error_log.h"
 #include "game/landscape/map_settings.h"
@@ -138,6 +139,14 @@ bool LoadVehicleArchetype(const char* name, VehicleArchetypeData* out) {
 
 bool LoadGroundArchetype(const char* name, GroundArchetypeData* out) {
     const std::string folder = std::string(".\\objects\\ground\\") + name + "\\";
+    // Without the property components no file can be read: that is not a
+    // missing ground.ini.
+    IVeProperty* probe = CreateInstanceAs<IVeProperty>(kClassProperty, kIidProperty);
+    if (!probe) {
+        TwErrorReport(kGroundModule, __LINE__, "Ran out of memory in TwGroundObject_ITwGroundObject_LoadObject.");
+        return false;
+    }
+    probe->Release();
     IVeProperty* sheet = LoadPropertyFile((folder + "ground.ini").c_str());
     if (!sheet) {
         TwErrorReportDetail(kGroundModule, __LINE__, "Couldn't load :", (folder + "ground.ini").c_str());

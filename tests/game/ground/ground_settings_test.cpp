@@ -8,10 +8,12 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/class_table.h"
 #include "framework/ive_property.h"
 #include "game/ground/ground_model.h"
 #include "game/ground/tw_ground_object_class.h"
 #include "game/landscape/map_settings.h"
+#include "game/registration/class_registration.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/game/ground/ground_scene.h"
 
@@ -174,6 +176,26 @@ TEST(GroundLoading, ErrorTextsAndTheLogLine) {
             EXPECT_NE(errors.find("broken.dff"), std::string::npos) << errors;
         }
     }
+}
+
+VeResult NoPropertySheet(IVeUnknown*, IVeUnknown** out) {
+    if (out) *out = nullptr;
+    return kVeOutOfMemory;
+}
+
+TEST(GroundLoading, WithoutPropertyComponentsItRanOutOfMemory) {
+    GroundScene scene;
+    scene.WriteObject("hut", "[appearance]\ndff=hut.dff\n", {"hut.dff"});
+    static constexpr ClassRecord kFailing[] = {
+        {kClassProperty, "Vesta - Property-file handler", "Vesta.Prop.5.1", "Vesta.Prop", &NoPropertySheet, nullptr, kCategoryNone}};
+    RegisterModuleTable(kFailing, 1);
+    ITwGroundObject* archetype = scene.Archetype("hut");
+    RegisterGameClasses(nullptr);
+    EXPECT_EQ(archetype, nullptr);
+    const std::string log = scene.ErrorLog();
+    EXPECT_NE(log.find("Ran out of memory in TwGroundObject_ITwGroundObject_LoadObject."), std::string::npos) << log;
+    EXPECT_EQ(log.find("Couldn't load"), std::string::npos) << log;
+    EXPECT_NE(scene.Archetype("hut"), nullptr) << "the components back";
 }
 
 TEST(GroundLoading, InstancesOfAModellessArchetypeFailInit) {
