@@ -13,10 +13,9 @@ constexpr float kMoveReach = 20.0f;
 constexpr float kTurnReach = 10.0f;
 constexpr float kHeadingDistance = 30.0f;
 
-float DistanceBetween(const gfx::V3d& a, const gfx::V3d& b) {
-    const gfx::V3d d = gfx::Sub(a, b);
-    return std::sqrt(gfx::Dot(d, d));
-}
+// Across the ground, as the editor measures its picks: the cursor point
+// lies on the landscape, the object's heading point at its own height.
+float DistanceBetween(const gfx::V3d& a, const gfx::V3d& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
 

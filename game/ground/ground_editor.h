@@ -2,7 +2,7 @@
 // The mission editor's hold on a placed ground object or vehicle: a pick
 // (event kind 769 carrying a point) selects it for moving when within 20
 // units of it, or for turning when within 10 units of its heading point
-// 30 units along its right vector; a move (770 carrying a point) then
+// 30 units along its right vector (distances across the ground); a move (770 carrying a point) then
 // moves it there or turns it to face the point. A 769 without a point is
 // the timer tick and leaves the object alone. See ground_editor.cpp.
 

@@ -43,7 +43,8 @@ VeResult TwGroundObject::Init(const TwInstanceRecord* record) {
     const VeResult result = part_.Init(record);
     if (stages_ && stages_->soft) SetObjectInt(this, kPropTypeFlags, part_.TypeFlags() | kTypeFlagSoft);
     if (!record) return result;
-    const GroundArchetypeData sounds = stages_ ? *stages_ : GroundArchetypeData();
+    static const GroundArchetypeData kDefaultSounds;
+    const GroundArchetypeData& sounds = stages_ ? *stages_ : kDefaultSounds;
     const GroundEffectCalls& effects = GroundEffects();
     hitSound_ = effects.loadEffect(sounds.hitSound.c_str(), kGroundSoundInstances);
     explosionSound_ = effects.loadEffect(sounds.explosionSound.c_str(), kGroundSoundInstances);

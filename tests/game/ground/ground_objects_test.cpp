@@ -237,7 +237,7 @@ TEST(GroundObject, TheEditorPicksMovesAndTurnsIt) {
     EXPECT_EQ(hut->HandleEvent(&moveUnpicked), kVeFail);
     EXPECT_FLOAT_EQ(ObjectMatrix(hut)->pos.x, 100.0f);
 
-    const InputEvent pick = EditorEvent(game::kEditorPick, {112, 0, 112});  // 17 away
+    const InputEvent pick = EditorEvent(game::kEditorPick, {112, groundY + 40, 112});  // 17 away across the ground
     EXPECT_EQ(hut->HandleEvent(&pick), kVeOk);
     const InputEvent move = EditorEvent(game::kEditorMove, {200, 90, 250});
     EXPECT_EQ(hut->HandleEvent(&move), kVeOk);
