@@ -49,6 +49,8 @@
 #include "gfx/core/world.h"
 #include "platform/input/input_event.h"
 #include "render/mesh/renderer.h"
+#include "render/modern/game_profile.h"
+#include "render/modern/modern_look.h"
 #include "render/particles/particles.h"
 #include "startup/log.h"
 #include "startup/random.h"
@@ -132,6 +134,7 @@ public:
         GivePlayersTheirControls();
         MakeViews();
         game::EffectsMissionStart(start_.effectsDetail);
+        render::modern::SetLocalLightSource(&game::FillEffectLights);
         state_ = kStateRunning;
         result_ = game::kResultRunning;
         cursorX_ = cursorY_ = 0;
@@ -177,7 +180,10 @@ public:
             if (view.cameraRaster) gfx::DestroyRaster(view.cameraRaster);
         }
         views_.clear();
-        if (started_) game::EffectsMissionEnd();
+        if (started_) {
+            game::EffectsMissionEnd();
+            render::modern::SetLocalLightSource(nullptr);
+        }
         tables_.ReleaseAll();
         ReleasePlayerPlanes();
         drawList_.clear();
@@ -200,7 +206,9 @@ public:
 
     VeResult Update() override {
         if (!started_) return kVeOk;
+        const double begun = GameClockSeconds();
         clock_.Update(freeCamera_.Active(), state_ == kStateRunning, start_.gameSpeed, 0, &TwGame::SimulateStep, this);
+        render::modern::AddGameTiming("update", (GameClockSeconds() - begun) * 1000.0);
         return kVeOk;
     }
 
@@ -209,6 +217,7 @@ public:
         drawList_.clear();
         const auto timing = clock_.TakeRenderTiming(gfx::FrameInterpolationOn());
         game::BeginEffectsFrame();
+        render::modern::UpdateFrame();
         const bool interpolating = gfx::FrameInterpolationOn();
         if (interpolating) gfx::BeginFrameInterpolation(std::clamp(timing.weight, 0.0f, 1.0f));
         const double now = GameClockSeconds();
@@ -219,6 +228,8 @@ public:
         CountFrame(now);
         for (std::size_t i = 0; i < views_.size(); ++i) RenderView(i, now, float(timing.advance), callback, user);
         if (interpolating) gfx::EndFrameInterpolation();
+        render::modern::AddGameTiming("render", (GameClockSeconds() - now) * 1000.0);
+        render::modern::EndGameProfileFrame();
         return kVeOk;
     }
 

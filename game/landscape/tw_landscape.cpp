@@ -33,6 +33,7 @@
 #include "gfx/core/stream.h"
 #include "gfx/core/texture.h"
 #include "gfx/core/texture_scaling.h"
+#include "render/modern/sky_tables.h"
 #include "gfx/core/world.h"
 #include "startup/log.h"
 
@@ -42,8 +43,6 @@ namespace {
 constexpr const char* kLandscapeModule = "twopbsplandscape";
 constexpr float kWorldTopRaise = 1000.0f;
 constexpr std::uint8_t kLandscapeWorldFlags = 13;
-
-bool (*gModernSkyActive)() = nullptr;
 
 // The sector drawing that was installed before the landscape wrapped it.
 gfx::SectorRenderCallback gInnerSectorRender = nullptr;
@@ -76,9 +75,6 @@ struct LinearFogTable {
 };
 
 }  // namespace
-
-void SetModernSkyQuery(bool (*modernSkyActive)()) { gModernSkyActive = modernSkyActive; }
-bool ModernSkyActive() { return gModernSkyActive && gModernSkyActive(); }
 
 namespace {
 
@@ -149,7 +145,9 @@ public:
 
     VeResult Draw(gfx::Camera* camera) override {
         if (!camera) return kVeFail;
-        if (!ModernSkyActive()) DrawSkyBox(camera, sky_, heightAdjust_);
+        // The modern look's sky, when it draws one, takes the sky box's place.
+        if (render::modern::ModernSkyActive()) render::modern::DrawSky();
+        else DrawSkyBox(camera, sky_, heightAdjust_);
         if (hasFogColour_)
             gfx::SetRenderState(gfx::kStateFogColour, std::uint32_t(fogColour_.a) << 24 | std::uint32_t(fogColour_.r) << 16 |
                                                           std::uint32_t(fogColour_.g) << 8 | std::uint32_t(fogColour_.b));

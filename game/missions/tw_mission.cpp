@@ -28,6 +28,7 @@
 #include "game/planes/plane_settings.h"
 #include "gfx/core/texture_scaling.h"
 #include "gfx/core/world.h"
+#include "render/modern/modern_look.h"
 #include "startup/log.h"
 
 namespace {
@@ -61,6 +62,10 @@ Interface* MakeArchetype(std::uint32_t classNumber, std::uint32_t iid, std::int3
     }
     SetObjectInt(object, kPropTypeFlags, typeFlags);
     const VeResult loaded = object->LoadByName(name);
+    // A ground or vehicle archetype without its model stays listed: its
+    // instances fail their Init and are skipped, the mission goes on. A
+    // plane that cannot load ends the mission's load.
+    if (VeFailed(loaded) && typeFlags != kTypeFlagAirArchetype) return object;
     if (VeFailed(loaded)) {
         object->End();
         object->Release();
@@ -87,6 +92,7 @@ public:
             PortLog("TwMission_Load: cannot open %s", path.c_str());
             return kVeFail;
         }
+        number_ = number;
         const VeResult result = LoadFrom(sheet);
         sheet->Release();
         if (VeFailed(result)) PortLog("TwMission_Load: mission %d not loaded (0x%08X)", number, unsigned(result));
@@ -170,6 +176,7 @@ private:
             }
             world_ = landscape_->GetWorld();
         }
+        render::modern::BeginMission(number_, header_.map, world_);
         if (!header_.hasOffset && world_) {
             const gfx::BBox* box = gfx::GetWorldBox(world_);
             header_.offset = {box->inf.x - kDefaultOffsetMargin, box->inf.y - kDefaultOffsetMargin, box->inf.z - kDefaultOffsetMargin};
@@ -253,6 +260,7 @@ private:
     std::int32_t result_ = 0;
     float elapsed_ = 0;
     game::TextureLevels textureLevels_ = {0, 0, 0, 0};
+    std::int32_t number_ = 0;
     std::string lastTimeText_;
 };
 

@@ -8,12 +8,15 @@
 #include <cstring>
 
 #include "render/gl/frame_block.h"
+#include "render/modern/modern_look.h"
 #include "render/modern/modern_state.h"
 #include "render/settings/graphics_settings.h"
 
 namespace render::modern {
 
 namespace {
+
+LocalLightSource g_localLights = nullptr;
 
 void Put(float out[4], Direction d, float w) {
     out[0] = d.x;
@@ -53,6 +56,8 @@ void FillShadows(FrameBlock& block, const ShadowState& shadows) {
 }
 
 }  // namespace
+
+void SetLocalLightSource(LocalLightSource source) { g_localLights = source; }
 
 void CompleteFrameBlock(FrameBlock& block, bool scenePass) {
     ModernState& state = Modern();
@@ -104,10 +109,11 @@ void CompleteFrameBlock(FrameBlock& block, bool scenePass) {
     block.lightning[1] = state.flash.position[1];
     block.lightning[2] = state.flash.position[2];
     block.lightning[3] = state.flash.intensity;
-    block.localInfo[0] = 0;  // local lights arrive with the game's effects
+    block.localInfo[0] = 0;
     block.localInfo[1] = state.flash.intensity;
     block.localInfo[2] = settings.On(GraphicsKey::Water) ? 1.0f : 0.0f;
     block.localInfo[3] = settings.On(GraphicsKey::Foliage) ? 1.0f : 0.0f;
+    if (g_localLights) g_localLights({block.cameraPos[0], block.cameraPos[1], block.cameraPos[2]}, block);
     if (scenePass) FillShadows(block, state.shadows);
 }
 

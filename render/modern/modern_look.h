@@ -19,8 +19,14 @@
 
 #include <string>
 
+#include "gfx/core/types.h"
+
 namespace gfx {
 struct World;
+}
+
+namespace render {
+struct FrameBlock;
 }
 
 namespace render::modern {
@@ -40,6 +46,12 @@ void BeginMission(int missionNumber, const std::string& mapName, gfx::World* wor
 // Once per displayed frame, before the scene: the time, the sun and moon,
 // the key light (SetTintLight), u_time and the lightning flash.
 void UpdateFrame();
+
+// Who fills the frame block's local lights (the game's explosions and
+// wrecks): their count into localInfo.x and the lights themselves, the
+// nearest to the camera first. Null leaves none.
+using LocalLightSource = int (*)(const gfx::V3d& camera, FrameBlock& block);
+void SetLocalLightSource(LocalLightSource source);
 
 using Clock = double (*)();
 // Seconds since start; null puts the steady clock back. For tests that

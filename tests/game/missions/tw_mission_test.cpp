@@ -63,6 +63,10 @@ struct MissionFolder {
                      "[appearance]\ndff=scout.dff\n");
         fixtures::WriteBinaryFile((folder.path() / "objects/planes/scout/scout.dff").string(),
                                   fixtures::WriteClump(fixtures::PlaneClump()));
+        folder.Write("objects/ground/shed/ground.ini", "[appearance]\ndff=shed.dff\n");  // the model is missing
+        folder.Write("missions/7/mission.ini",
+                     "[map]\nmap=flat\n[archetypes]\nground=shed hut\n[ground0]\nname=shed\nid=1\n"
+                     "[ground1]\nname=hut\nid=2\n");
         folder.Write("missions/6/mission.ini",
                      "[map]\nmap=flat\n[archetypes]\nair=scout\n[air0]\nname=scout\nid=10\npos=0 20 0\n"
                      "[air1]\nname=scout\nid=11\npos=40 20 0\nhighspeed=70\n");
@@ -146,6 +150,13 @@ TEST(TwMission, PlanesFlyAtTheirArchetypesTopSpeedUnlessTheMissionSetsOne) {
         ASSERT_NE(values, nullptr) << id;
         EXPECT_EQ(values->highSpeed, highSpeed) << id;
     }
+}
+
+TEST(TwMission, AGroundArchetypeWithoutItsModelPlacesNothingButTheMissionStarts) {
+    MissionFolder run;
+    ASSERT_EQ(run.Start(7), kVeOk);
+    EXPECT_EQ(run.game->FindById(1), nullptr);
+    EXPECT_NE(run.game->FindById(2), nullptr);
 }
 
 TEST(TwMission, MissingFilesSectionsAndMapsFailTheStart) {
