@@ -23,8 +23,15 @@ bool g_modernStarted = false;
 float g_nearClip = 0.05f;
 float g_farClip = 10.0f;
 
+// The render graph draws whole screens: a camera raster of its own, or a
+// sub-raster that covers all of its parent (one player's view). Split views
+// keep the faithful drawing.
 bool WholeCameraRaster(const gfx::Camera* camera) {
-    return camera && camera->raster && camera->raster->parent == camera->raster;
+    if (!camera || !camera->raster) return false;
+    const gfx::Raster* raster = camera->raster;
+    const gfx::Raster* parent = raster->parent;
+    return parent == raster || (parent && raster->offsetX == 0 && raster->offsetY == 0 &&
+                                raster->width == parent->width && raster->height == parent->height);
 }
 
 }  // namespace
