@@ -3,6 +3,8 @@
 // corvus.ini), the last screenshot showing main with the pointer; a pilot
 // made by typing a name on the roster page; a pilot retired only once the
 // player confirms; and a key captured for the guns on the controls page.
+// Clicks hold the button 300 ms: on a loaded machine a shorter press and its
+// release can fall into one frame, which the page does not take as a click.
 
 #include "tests/fixtures/bmp_pixels.h"
 #include "tests/fixtures/scripted_menus.h"
@@ -55,9 +57,9 @@ TEST(MenuFlow, VolumeSliderIsSavedOnTheWayBackToMain) {
     const fs::path data = RunMenus(work, "Menus\\options.html",
                                    "500 move -1000 -1000\n"
                                    "600 move 370 225\n"
-                                   "1500 down 1\n1550 up 1\n"
+                                   "1500 down 1\n1800 up 1\n"
                                    "2500 move -63 74\n"
-                                   "3500 down 1\n3550 up 1\n"
+                                   "3500 down 1\n3800 up 1\n"
                                    "7000 quit\n");
 
     const std::string log = fixtures::ReadFile(data / "corvus_port.log");
@@ -98,7 +100,7 @@ TEST(MenuFlow, ALargerScreenIsCoveredByTheStretchedPage) {
 
 TEST(MenuFlow, TypedPilotNameIsWrittenOnceSplitAtItsLastSpace) {
     fixtures::TempFolder work;
-    std::string script = "500 move -1000 -1000\n600 move 443 225\n1500 down 1\n1550 up 1\n";  // slot 2: new pilot
+    std::string script = "500 move -1000 -1000\n600 move 443 225\n1500 down 1\n1800 up 1\n";  // slot 2: new pilot
     int at = 2500;
     const auto key = [&script, &at](const char* name) {
         script += std::to_string(at) + " key " + name + " down\n" + std::to_string(at + 50) + " key " + name + " up\n";
@@ -135,8 +137,8 @@ TEST(MenuFlow, RetiringAPilotAsksFirstThenEmptiesTheSlot) {
     for (const Case& c : cases) {
         fixtures::TempFolder work;
         const fs::path data = RunMenus(work, "Menus\\Roster.html",
-                                       "500 move -1000 -1000\n600 move 430 208\n1500 down 1\n1550 up 1\n"
-                                       "2500 move " + std::to_string(c.moveX) + " 56\n3500 down 1\n3550 up 1\n"
+                                       "500 move -1000 -1000\n600 move 430 208\n1500 down 1\n1800 up 1\n"
+                                       "2500 move " + std::to_string(c.moveX) + " 56\n3500 down 1\n3800 up 1\n"
                                        "6000 quit\n");
         const std::string roster = fixtures::ReadFile(data / "characters.ini");
         EXPECT_EQ(roster.find("[Character1]") == std::string::npos, c.retired) << c.answer << "\n" << roster;
@@ -152,8 +154,8 @@ TEST(MenuFlow, AKeyCapturedForTheGunsIsSavedAndDescribed) {
     // after the capture, which shows it in the link colour again.
     fixtures::TempFolder work;
     const fs::path data = RunMenus(work, "Menus\\options.html",
-                                   "500 move -1000 -1000\n600 move 307 282\n1500 down 1\n1550 up 1\n"
-                                   "2500 move 23 -80\n3500 down 1\n3550 up 1\n"
+                                   "500 move -1000 -1000\n600 move 307 282\n1500 down 1\n1800 up 1\n"
+                                   "2500 move 23 -80\n3500 down 1\n3800 up 1\n"
                                    "4500 key Q down\n4550 key Q up\n"
                                    "5500 move 200 200\n"
                                    "7500 quit\n");

@@ -36,7 +36,7 @@ GameRun RunGame(const fixtures::TempFolder& work, const std::map<std::string, st
 TEST(VideoModeChange, ScreenTestKeepsAConfirmedModeAndUndoesAnUnconfirmedOne) {
     // The first move pins the pointer at (10, 2), the second puts it on
     // "800 x 600"; in the confirmed run the third reaches "Keep this mode".
-    const std::string choose = "500 move -1000 -1000\n600 move 50 198\n1500 down 1\n1550 up 1\n";
+    const std::string choose = "500 move -1000 -1000\n600 move 50 198\n1500 down 1\n1800 up 1\n";
     const struct {
         const char* name;
         std::string script;
@@ -44,7 +44,7 @@ TEST(VideoModeChange, ScreenTestKeepsAConfirmedModeAndUndoesAnUnconfirmedOne) {
         std::pair<std::int32_t, std::int32_t> screen;
         long modeStarts;  // of 800 x 600 after the first start
     } cases[] = {
-        {"confirmed", choose + "3000 move 260 72\n3500 down 1\n3550 up 1\n6000 quit\n", "mode = 1", {800, 600}, 1},
+        {"confirmed", choose + "3000 move 260 72\n3500 down 1\n3800 up 1\n6000 quit\n", "mode = 1", {800, 600}, 1},
         {"left to run out", choose + "9000 quit\n", "mode = 0", {640, 480}, 1},
     };
     for (const auto& c : cases) {
