@@ -176,18 +176,7 @@ __declspec(noinline) void CaptureCurrentStack(ThreadContext& out, int skipCaller
 }
 
 void CaptureStackFromRegisters(const void* registers, void* thread, ThreadContext& out) {
-    out.firstFrameIsInstruction = true;
-    out.frameCount = 0;
-    if (!registers) return;
-    const auto& context = *static_cast<const CONTEXT*>(registers);
-    DbghelpTurn turn;
-    if (!turn.held()) {
-        out.frames[0] = static_cast<std::uintptr_t>(context.Rip);
-        out.frameCount = context.Rip != 0 ? 1 : 0;
-        return;
-    }
-    EnsureSymbolHandler();
-    Walk(context, thread ? static_cast<HANDLE>(thread) : GetCurrentThread(), 0, out);
+    CaptureStackFromSnapshot(registers, thread ? thread : GetCurrentThread(), StackSnapshot{}, out);
 }
 
 StackSnapshot CopyThreadStack(std::uintptr_t stackPointer, unsigned char* buffer, std::size_t capacity) {
@@ -218,7 +207,7 @@ void CaptureStackFromSnapshot(const void* registers, void* thread, const StackSn
         return;
     }
     EnsureSymbolHandler();
-    g_walkSnapshot = &snapshot;
+    g_walkSnapshot = snapshot.size > 0 ? &snapshot : nullptr;
     Walk(context, static_cast<HANDLE>(thread), 0, out);
     g_walkSnapshot = nullptr;
 }

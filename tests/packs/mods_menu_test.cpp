@@ -155,10 +155,10 @@ TEST_F(ModsMenu, PackPages) {
 TEST_F(ModsMenu, PackListIsKeptWhileTheFolderIsUnchanged) {
     MakePacks(1);
     const std::filesystem::path root = folder_.path() / "shaders";
-    const auto backdate = [&root] {
-        std::filesystem::last_write_time(root, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    };
-    backdate();
+    // MinGW's library cannot set a folder's time (it opens folders as files).
+    std::error_code error;
+    std::filesystem::last_write_time(root, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1), error);
+    if (error) GTEST_SKIP() << "a folder's time cannot be set here: " << error.message();
     EXPECT_NE(Page("Menus\\shaderpack.html").find("Pack 1"), std::string::npos);
     const auto time = std::filesystem::last_write_time(root);
     folder_.Write("shaders/p1/pipeline.ini", "[pack]\nname = Renamed\n");
