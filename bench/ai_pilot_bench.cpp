@@ -94,6 +94,9 @@ private:
 };
 
 struct Fight {
+    // A copy of the demo folder: whatever the game writes (its log) stays
+    // out of the build's demo folder, which tests compare with its manifest.
+    fixtures::TempFolder folder;
     std::unique_ptr<fixtures::WorkingFolder> cwd;
     TimedGame game;
     ITwLandscape* landscape = nullptr;
@@ -103,7 +106,9 @@ struct Fight {
     std::vector<gfx::Matrix> starts;
 
     explicit Fight(int count) {
-        cwd = std::make_unique<fixtures::WorkingFolder>(std::filesystem::path(CORVUS_DEMO_DIR) / "game");
+        std::filesystem::copy(std::filesystem::path(CORVUS_DEMO_DIR) / "game", folder.path(),
+                              std::filesystem::copy_options::recursive);
+        cwd = std::make_unique<fixtures::WorkingFolder>(folder.path());
         game.step = kStep;
         landscape = CreateInstanceAs<ITwLandscape>(kClassTwLandscape, kIidTwLandscape);
         if (VeFailed(landscape->Load("vale"))) std::fprintf(stderr, "bench_ai_pilot: no demo map vale\n");
