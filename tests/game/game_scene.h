@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/objects/itw_object.h"
+#include "game/weapons/itw_weapons.h"
 #include "gfx/core/clump.h"
 #include "gfx/core/frame.h"
 #include "gfx/core/geometry.h"
@@ -78,19 +79,10 @@ inline void WriteFlatGameFolder(const TempFolder& folder) {
     folder.Write("objects/ordinance/ordinance.ini", kTestOrdnance);
 }
 
-// A plane as weapons see it: a matrix, type flags, groups, flight values
-// (back and starboard lengths) and the damage it took.
-class TestPlane final : public ITwObject {
+// The slots every stand-in object shares: held by no count, told nothing it
+// does not answer; each test's object adds its properties and reactions.
+class StubObject : public ITwObject {
 public:
-    TestPlane(gfx::V3d position, float reach, std::int32_t groups) : groups_(groups) {
-        matrix_.pos = position;
-        flight_[kFlightBackLength] = reach;
-        flight_[kFlightStarboardLength] = reach;
-    }
-    float damage = 0;
-    int hits = 0;
-    std::int32_t lastAttacker = 0;
-
     VeResult QueryInterface(std::uint32_t, void** out) override {
         *out = this;
         return kVeOk;
@@ -102,6 +94,51 @@ public:
     VeResult Init(const TwInstanceRecord*) override { return kVeOk; }
     VeResult End() override { return kVeOk; }
     VeResult SetProperty(std::int32_t, const void*) override { return kVeOutOfRange; }
+    VeResult Draw(gfx::Camera*) override { return kVeOk; }
+    VeResult Update() override { return kVeOk; }
+    VeResult HandleEvent(const InputEvent*) override { return kVeFail; }
+    VeResult Damage(float, std::int32_t) override { return kVeOk; }
+    std::int32_t IsDead() override { return 0; }
+};
+
+// Weapons that do nothing; a test's weapons record what `Fire` is given.
+class StubWeapons : public ITwWeapons {
+public:
+    VeResult QueryInterface(std::uint32_t, void** out) override {
+        *out = this;
+        return kVeOk;
+    }
+    std::uint32_t AddRef() override { return 2; }
+    std::uint32_t Release() override { return 1; }
+    VeResult ClearLandscapeLink() override { return kVeOk; }
+    VeResult ReleaseLandscape() override { return kVeOk; }
+    VeResult Init() override { return kVeOk; }
+    VeResult End() override { return kVeOk; }
+    VeResult SetProperty(std::int32_t, const void*) override { return kVeOk; }
+    VeResult GetProperty(std::int32_t, void**) override { return kVeFail; }
+    VeResult Draw(gfx::Camera*, float) override { return kVeOk; }
+    VeResult Update() override { return kVeOk; }
+    VeResult Reserved11() override { return kVeOk; }
+    VeResult Reserved12() override { return kVeOk; }
+    VeResult Reserved13() override { return kVeOk; }
+    VeResult Fire(std::int32_t, const gfx::Matrix*, const gfx::V3d*, ITwObject*) override { return kVeOk; }
+    VeResult Reset() override { return kVeOk; }
+    VeResult KeepPreviousPositions() override { return kVeOk; }
+};
+
+// A plane as weapons see it: a matrix, type flags, groups, flight values
+// (back and starboard lengths) and the damage it took.
+class TestPlane final : public StubObject {
+public:
+    TestPlane(gfx::V3d position, float reach, std::int32_t groups) : groups_(groups) {
+        matrix_.pos = position;
+        flight_[kFlightBackLength] = reach;
+        flight_[kFlightStarboardLength] = reach;
+    }
+    float damage = 0;
+    int hits = 0;
+    std::int32_t lastAttacker = 0;
+
     VeResult GetProperty(std::int32_t number, void** out) override {
         switch (number) {
         case kPropRight: *out = &matrix_; return kVeOk;
@@ -111,16 +148,12 @@ public:
         default: *out = nullptr; return kVeOutOfRange;
         }
     }
-    VeResult Draw(gfx::Camera*) override { return kVeOk; }
-    VeResult Update() override { return kVeOk; }
-    VeResult HandleEvent(const InputEvent*) override { return kVeFail; }
     VeResult Damage(float amount, std::int32_t attacker) override {
         damage += amount;
         ++hits;
         lastAttacker = attacker;
         return kVeOk;
     }
-    std::int32_t IsDead() override { return 0; }
 
 private:
     gfx::Matrix matrix_ = gfx::IdentityMatrix();

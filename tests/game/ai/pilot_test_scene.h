@@ -34,7 +34,7 @@ inline std::string Describe(const game::CommandPool& pool, int head) {
 
 // An object the pilot can target: a matrix, identity, groups and type
 // flags; it keeps the events it receives and can be killed.
-class StubTarget final : public ITwObject {
+class StubTarget final : public fixtures::StubObject {
 public:
     StubTarget(std::int32_t identifier, gfx::V3d at, std::int32_t groups, std::int32_t typeFlags = kTypeFlagGround)
         : identifier_(identifier), groups_(groups), typeFlags_(typeFlags) {
@@ -44,17 +44,6 @@ public:
     bool dead = false;
     std::vector<InputEvent> events;
 
-    VeResult QueryInterface(std::uint32_t, void** out) override {
-        *out = this;
-        return kVeOk;
-    }
-    std::uint32_t AddRef() override { return 2; }
-    std::uint32_t Release() override { return 1; }
-    VeResult ClearLandscapeLink() override { return kVeOk; }
-    VeResult ReleaseLandscape() override { return kVeOk; }
-    VeResult Init(const TwInstanceRecord*) override { return kVeOk; }
-    VeResult End() override { return kVeOk; }
-    VeResult SetProperty(std::int32_t, const void*) override { return kVeOutOfRange; }
     VeResult GetProperty(std::int32_t number, void** out) override {
         switch (number) {
         case kPropRight: *out = &matrix; return kVeOk;
@@ -66,13 +55,10 @@ public:
         default: *out = nullptr; return kVeOutOfRange;
         }
     }
-    VeResult Draw(gfx::Camera*) override { return kVeOk; }
-    VeResult Update() override { return kVeOk; }
     VeResult HandleEvent(const InputEvent* event) override {
         events.push_back(*event);
         return kVeOk;
     }
-    VeResult Damage(float, std::int32_t) override { return kVeOk; }
     std::int32_t IsDead() override { return dead ? 1 : 0; }
 
 private:

@@ -89,7 +89,7 @@ struct EffectRecorder {
 };
 
 // Weapons that keep what they were asked to fire.
-class RecordingWeapons final : public ITwWeapons {
+class RecordingWeapons final : public StubWeapons {
 public:
     struct Shot {
         std::int32_t kind;
@@ -100,51 +100,21 @@ public:
     std::vector<Shot> shots;
     VeResult fireResult = kVeOk;
 
-    VeResult QueryInterface(std::uint32_t, void** out) override {
-        *out = this;
-        return kVeOk;
-    }
-    std::uint32_t AddRef() override { return 2; }
-    std::uint32_t Release() override { return 1; }
-    VeResult ClearLandscapeLink() override { return kVeOk; }
-    VeResult ReleaseLandscape() override { return kVeOk; }
-    VeResult Init() override { return kVeOk; }
-    VeResult End() override { return kVeOk; }
-    VeResult SetProperty(std::int32_t, const void*) override { return kVeOk; }
-    VeResult GetProperty(std::int32_t, void**) override { return kVeFail; }
-    VeResult Draw(gfx::Camera*, float) override { return kVeOk; }
-    VeResult Update() override { return kVeOk; }
-    VeResult Reserved11() override { return kVeOk; }
-    VeResult Reserved12() override { return kVeOk; }
-    VeResult Reserved13() override { return kVeOk; }
     VeResult Fire(std::int32_t kind, const gfx::Matrix* launch, const gfx::V3d* velocity, ITwObject* owner) override {
         if (VeFailed(fireResult)) return fireResult;
         shots.push_back({kind, *launch, velocity != nullptr, owner});
         return kVeOk;
     }
-    VeResult Reset() override { return kVeOk; }
-    VeResult KeepPreviousPositions() override { return kVeOk; }
 };
 
 // A target as a vehicle sees it: a matrix, a speed and whether it lives.
-class AimTargetObject final : public ITwObject {
+class AimTargetObject final : public StubObject {
 public:
     gfx::Matrix matrix = gfx::IdentityMatrix();
     float speed = 0;
     bool dead = false;
 
     explicit AimTargetObject(gfx::V3d position) { matrix.pos = position; }
-    VeResult QueryInterface(std::uint32_t, void** out) override {
-        *out = this;
-        return kVeOk;
-    }
-    std::uint32_t AddRef() override { return 2; }
-    std::uint32_t Release() override { return 1; }
-    VeResult ClearLandscapeLink() override { return kVeOk; }
-    VeResult ReleaseLandscape() override { return kVeOk; }
-    VeResult Init(const TwInstanceRecord*) override { return kVeOk; }
-    VeResult End() override { return kVeOk; }
-    VeResult SetProperty(std::int32_t, const void*) override { return kVeOutOfRange; }
     VeResult GetProperty(std::int32_t number, void** out) override {
         switch (number) {
         case kPropRight: *out = &matrix; return kVeOk;
@@ -152,10 +122,6 @@ public:
         default: *out = nullptr; return kVeOutOfRange;
         }
     }
-    VeResult Draw(gfx::Camera*) override { return kVeOk; }
-    VeResult Update() override { return kVeOk; }
-    VeResult HandleEvent(const InputEvent*) override { return kVeFail; }
-    VeResult Damage(float, std::int32_t) override { return kVeOk; }
     std::int32_t IsDead() override { return dead ? 1 : 0; }
 };
 

@@ -23,26 +23,9 @@ namespace plane_test {
 constexpr float kPlaneStep = 1.0f / 60.0f;
 
 // Counts what the planes fire, by kind, and keeps the last launch.
-class CountingWeapons final : public ITwWeapons {
+class CountingWeapons final : public fixtures::StubWeapons {
 public:
     int fired[4] = {};
-    VeResult QueryInterface(std::uint32_t, void** out) override {
-        *out = this;
-        return kVeOk;
-    }
-    std::uint32_t AddRef() override { return 2; }
-    std::uint32_t Release() override { return 1; }
-    VeResult ClearLandscapeLink() override { return kVeOk; }
-    VeResult ReleaseLandscape() override { return kVeOk; }
-    VeResult Init() override { return kVeOk; }
-    VeResult End() override { return kVeOk; }
-    VeResult SetProperty(std::int32_t, const void*) override { return kVeOk; }
-    VeResult GetProperty(std::int32_t, void**) override { return kVeFail; }
-    VeResult Draw(gfx::Camera*, float) override { return kVeOk; }
-    VeResult Update() override { return kVeOk; }
-    VeResult Reserved11() override { return kVeOk; }
-    VeResult Reserved12() override { return kVeOk; }
-    VeResult Reserved13() override { return kVeOk; }
     // The last launch of each kind: matrix and velocity.
     gfx::Matrix launch[4] = {};
     gfx::V3d launchVelocity[4] = {};
@@ -53,8 +36,6 @@ public:
         if (velocity) launchVelocity[kind] = *velocity;
         return kVeOk;
     }
-    VeResult Reset() override { return kVeOk; }
-    VeResult KeepPreviousPositions() override { return kVeOk; }
 };
 
 class PlaneGame : public fixtures::StandInGame {
