@@ -55,12 +55,7 @@ void FlyPlane(IVeProperty* sheet) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto* stream = MakeFuzzComponent<IVeStream>(CreateMemoryStream, kIidStream);
-    if (size && VeFailed(stream->Write(data, static_cast<std::uint32_t>(size), nullptr))) std::abort();
-    stream->Seek(0, kSeekFromStart, nullptr);
-    auto* sheet = MakeFuzzComponent<IVeProperty>(CreatePropertySheet, kIidProperty);
-    sheet->Load(stream);
-    stream->Release();
+    IVeProperty* sheet = FuzzPropertySheet(data, size);
 
     game::MapSettings map;
     if (!VeFailed(game::ReadMapSettings(sheet, &map)) && map.bsp.empty()) std::abort();

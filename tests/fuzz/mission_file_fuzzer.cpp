@@ -47,12 +47,7 @@ void ReadAsGroundIni(IVeProperty* sheet) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto* stream = MakeFuzzComponent<IVeStream>(CreateMemoryStream, kIidStream);
-    if (size && VeFailed(stream->Write(data, static_cast<std::uint32_t>(size), nullptr))) std::abort();
-    stream->Seek(0, kSeekFromStart, nullptr);
-    auto* sheet = MakeFuzzComponent<IVeProperty>(CreatePropertySheet, kIidProperty);
-    sheet->Load(stream);
-    stream->Release();
+    IVeProperty* sheet = FuzzPropertySheet(data, size);
 
     game::MissionHeader header;
     if (!VeFailed(game::ReadMissionHeader(sheet, &header))) {

@@ -12,13 +12,6 @@
 
 namespace {
 
-IVeStream* StreamWith(const void* data, std::size_t size) {
-    auto* stream = MakeFuzzComponent<IVeStream>(CreateMemoryStream, kIidStream);
-    if (size && VeFailed(stream->Write(data, static_cast<std::uint32_t>(size), nullptr))) std::abort();
-    stream->Seek(0, kSeekFromStart, nullptr);
-    return stream;
-}
-
 std::string ReadAll(IVeStream* stream) {
     std::string text;
     char buffer[4096];
@@ -35,7 +28,7 @@ std::string ReadAll(IVeStream* stream) {
 // Loads `text` into a new sheet and returns what the sheet saves.
 std::string LoadAndSave(const void* data, std::size_t size, VeResult* loaded) {
     auto* sheet = MakeFuzzComponent<IVeProperty>(CreatePropertySheet, kIidProperty);
-    IVeStream* input = StreamWith(data, size);
+    IVeStream* input = FuzzInputStream(data, size);
     *loaded = sheet->Load(input);
     input->Release();
     IVeStream* output = MakeFuzzComponent<IVeStream>(CreateMemoryStream, kIidStream);
